@@ -1,0 +1,24 @@
+#pragma once
+// Start-up lookups: the program's folder, the pack's data folder, the language file and the host
+// folder registered for the host's open command.
+
+#include <string>
+
+// Folder of the running program, ending in a backslash; computed on first use.
+const std::string& AppDir();
+
+// The pack's data folder relative to AppDir, with a trailing backslash, or empty.
+extern std::string DataDir;
+
+// Full path of the first file (not folder; hidden and system entries passed over) matching
+// "*.lang" in the data folder, or "" when there is none.
+std::string FindLanguageFile();
+
+// Default value of HKEY_CLASSES_ROOT\<ProductName>\Shell\Open\Command, without one pair of
+// enclosing double quotes; "" when the key or value is missing. Throws ESetupError when the
+// value is not text.
+std::string HostExeFromRegistry(const std::string& ProductName);
+
+// Text for the host folder field: the folder of HostExeFromRegistry("Tessaly") without trailing
+// backslash, "" when none is registered. Throws as HostExeFromRegistry does.
+std::string ProposeHostFolder();

@@ -1,0 +1,30 @@
+#pragma once
+// A folder search (FindFirstFileA / FindNextFileA) as an object that closes its handle.
+
+#include <windows.h>
+
+#include <string>
+
+class TFileSearch {
+  public:
+    explicit TFileSearch(const std::string& Pattern);
+    ~TFileSearch();
+    TFileSearch(const TFileSearch&) = delete;
+    TFileSearch& operator=(const TFileSearch&) = delete;
+
+    bool Found() const { return FFound; }
+    void Next(); // moves to the next entry; Found() is false after the last
+    std::string Name() const { return FData.cFileName; }
+    bool IsFolder() const { return (FData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    bool IsHiddenOrSystem() const {
+        return (FData.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+    }
+
+  private:
+    HANDLE FHandle;
+    WIN32_FIND_DATAA FData{};
+    bool FFound;
+};
+
+// True when Path names an existing folder.
+bool DirectoryExists(const std::string& Path);

@@ -1,0 +1,21 @@
+#pragma once
+// The installation run: copies the language file and the chosen items into the host folder and
+// switches the checked preference sets to the new language.
+
+#include "install/ProgressSink.h"
+
+#include <string>
+#include <vector>
+
+struct TInstallChoices {
+    std::string HostDir; // the text of the host folder field
+    bool Manual = false, Templates = false, Reports = false, Prefs = false; // item check boxes
+    std::vector<std::string> PrefSetPaths; // paths of the checked preference sets, in list order
+};
+
+// The whole installation (Install of the form), with the run's LanguageFile and setup.ini.
+// Writes progress through Sink; a failed copy, an unreadable set or preference file and a
+// refused path each get a line, and a count of them precedes the closing message. Only changed
+// sets are written. Throws ESetupError when a set cannot be saved (after writing a progress line
+// naming it); the sets after it are not saved and the closing message is not written.
+void Install(const TInstallChoices& Choices, TProgressSink& Sink);

@@ -1,0 +1,12 @@
+#pragma once
+// Where the installation writes its progress lines. The wizard form implements it with its
+// progress log; an implementation should cost O(1) per line so a run stays linear in its files.
+
+#include <string>
+
+class TProgressSink {
+  public:
+    virtual ~TProgressSink() = default;
+    // Appends Text as a line of its own (SameLine false) or to the last line (SameLine true).
+    virtual void ShowInfo(const std::string& Text, bool SameLine) = 0;
+};

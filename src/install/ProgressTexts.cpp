@@ -1,0 +1,55 @@
+#include "install/ProgressTexts.h"
+
+namespace {
+struct TTexts {
+    const char* CopyFailed = "Could not copy \"%1\": %2";
+    const char* RefusedItem = "Refused \"%1\": the path leaves the language pack's folder.";
+    const char* RefusedPreferenceFile =
+        "Refused preference file \"%1\": the path leaves the language pack's folder.";
+    const char* SetNotRead = "Preference set left unchanged: %1";
+    const char* PreferenceFileNotRead = "Preference file not applied: %1";
+    const char* SetNotSaved = "Preference set not saved: %1";
+    const char* FailureSummary = "Installed with errors: %1 file(s) or folder(s) not copied, "
+                                 "%2 preference set(s) not changed, %3 preference file(s) not "
+                                 "applied.";
+};
+const TTexts kTexts;
+
+// Replaces %1, %2, %3 in Format; the arguments are inserted as they are.
+std::string Format(const char* Format, const std::string& A1, const std::string& A2 = {},
+                   const std::string& A3 = {}) {
+    std::string result;
+    for (const char* p = Format; *p != '\0'; ++p) {
+        if (p[0] == '%' && p[1] >= '1' && p[1] <= '3') {
+            result += p[1] == '1' ? A1 : p[1] == '2' ? A2 : A3;
+            ++p;
+        } else {
+            result += *p;
+        }
+    }
+    return result;
+}
+} // namespace
+
+std::string CopyFailedLine(const std::string& Path, const std::string& Reason) {
+    return Format(kTexts.CopyFailed, Path, Reason);
+}
+std::string RefusedItemLine(const std::string& Item) {
+    return Format(kTexts.RefusedItem, Item);
+}
+std::string RefusedPreferenceFileLine(const std::string& Name) {
+    return Format(kTexts.RefusedPreferenceFile, Name);
+}
+std::string SetNotReadLine(const std::string& Error) {
+    return Format(kTexts.SetNotRead, Error);
+}
+std::string PreferenceFileNotReadLine(const std::string& Error) {
+    return Format(kTexts.PreferenceFileNotRead, Error);
+}
+std::string SetNotSavedLine(const std::string& Error) {
+    return Format(kTexts.SetNotSaved, Error);
+}
+std::string FailureSummaryLine(int FilesNotCopied, int SetsFailed, int PreferenceFilesFailed) {
+    return Format(kTexts.FailureSummary, std::to_string(FilesNotCopied), std::to_string(SetsFailed),
+                  std::to_string(PreferenceFilesFailed));
+}
