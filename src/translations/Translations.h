@@ -2,16 +2,19 @@
 // The language pack's language file: header fields, font descriptors and the host
 // application's translation items, with the two lookups FindItem and Translate.
 
-#include <cstdint>
+#include "translations/Keystream.h"
+
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+// One translation item of the host application, its eleven fields in file order.
 struct TTranslateItem {
     std::string FormName;
-    std::string SecondaryName;
+    std::string SecondaryName; // emptied while loading when it equals FormName exactly
     std::string ComponentName;
-    std::string Kind;
+    std::string Kind; // "Message" (exactly) marks a message item
     std::string ExtraText;
     std::string SourceText1;
     std::string SourceText2;
@@ -20,36 +23,49 @@ struct TTranslateItem {
     std::string TranslatedText2;
     std::string TranslatedText3;
 
+    // TranslatedText1 unless it is empty, else SourceText1.
     const std::string& DisplayText1() const;
+    // TranslatedText2 unless it is empty, else SourceText2.
     const std::string& DisplayText2() const;
 };
 
-// The keystream that scrambles every language file that is not ".txt". Its seed and
-// multiplier define the file format.
-std::uint8_t StartKeystream();
-std::uint8_t NextKeyByte();
 // XORs Data with the keystream from its first byte on (scrambles and unscrambles alike).
 void ApplyKeystream(std::string& Data);
 
+// True when a file of this name holds plain text: its extension, ASCII letters lower-cased,
+// is ".txt". Every other file, one without an extension too, is scrambled.
+bool IsPlainLanguageFile(const std::string& FileName);
+
 class TLanguageFile {
   public:
-    // Reads a language file. False when the file could not be read; never throws.
+    // Sets FileName, reads the file (unscrambled unless IsPlainLanguageFile) and replaces the
+    // items and every header field by its content. False when the file cannot be opened or
+    // read, or memory runs out: the header fields then keep their old values (unless the
+    // header had been read) and the items are those appended before the failure. Malformed
+    // content never fails a load. Never throws.
     bool LoadFromFile(const std::string& FileName);
+    // Replaces the items and every header field by those of an unscrambled text (what
+    // LoadFromFile does once the file is read); a NUL ends the text. FileName stays.
+    // Throws std::bad_alloc only.
+    void LoadFromText(std::string_view Text);
     void Clear(); // removes the items; header fields and FileName stay
 
     int Count() const { return static_cast<int>(FItems.size()); }
     const TTranslateItem& Items(int Index) const { return *FItems[Index]; }
 
-    // The first item with exactly these names, or nullptr.
+    // The first item whose FormName and ComponentName equal these exactly (letter case
+    // included), or nullptr.
     const TTranslateItem* FindItem(const std::string& FormName,
                                    const std::string& ComponentName) const;
-    // The display text for "FORM.COMPONENT" or a message name; empty when there is none.
+    // The display text for "FORM.COMPONENT" (ASCII letters in any case; DisplayText1, else
+    // DisplayText2) or for the name of a "Message" item (DisplayText1); empty when there is
+    // none or Key is empty.
     std::string Translate(const std::string& Key) const;
 
     std::string LanguageName, Author, Description, HeaderText2;
     bool HeaderSwitch3 = false;
     std::string Settings, HeaderText4, HeaderText9, MainFont, GridFont, EditorFont, BrowserFont;
-    std::string FileName;
+    std::string FileName; // the path last given to LoadFromFile
 
   private:
     std::vector<std::unique_ptr<TTranslateItem>> FItems;
