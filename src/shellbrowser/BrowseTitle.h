@@ -1,0 +1,8 @@
+#pragma once
+// The folder dialog's texts in the language being installed.
+
+#include <string>
+
+// The language file's text for "WT-" and Title with a to z in capitals; Title itself when
+// there is no language file or it has no such text.
+std::string TranslateBrowseTitle(const std::string& Title);
