@@ -1,0 +1,157 @@
+#include "Show.h"
+
+#include "common/CodePage.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace {
+using TNamedText = std::pair<const char*, const std::string*>;
+
+std::vector<TNamedText> HeaderFields(const TLanguageFile& File) {
+    return {{"LanguageName", &File.LanguageName}, {"Author", &File.Author},
+            {"HeaderText2", &File.HeaderText2},   {"HeaderText4", &File.HeaderText4},
+            {"MainFont", &File.MainFont},         {"BrowserFont", &File.BrowserFont},
+            {"EditorFont", &File.EditorFont},     {"GridFont", &File.GridFont},
+            {"HeaderText9", &File.HeaderText9}};
+}
+
+std::vector<TNamedText> ItemFields(const TTranslateItem& Item) {
+    return {{"FormName", &Item.FormName},
+            {"SecondaryName", &Item.SecondaryName},
+            {"ComponentName", &Item.ComponentName},
+            {"Kind", &Item.Kind},
+            {"ExtraText", &Item.ExtraText},
+            {"SourceText1", &Item.SourceText1},
+            {"SourceText2", &Item.SourceText2},
+            {"SourceText3", &Item.SourceText3},
+            {"TranslatedText1", &Item.TranslatedText1},
+            {"TranslatedText2", &Item.TranslatedText2},
+            {"TranslatedText3", &Item.TranslatedText3}};
+}
+
+// "Name: text", the lines after the first indented under the text.
+void WriteField(std::ostream& Out, const std::string& Indent, const char* Name,
+                const std::string& Text) {
+    const std::string label = Indent + Name + ": ";
+    const std::string utf8 = AnsiToUtf8(Text);
+    Out << label;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = utf8.find("\r\n", start);
+        Out << utf8.substr(start, end == std::string::npos ? std::string::npos : end - start)
+            << '\n';
+        if (end == std::string::npos)
+            break;
+        Out << std::string(label.size(), ' ');
+        start = end + 2;
+    }
+}
+} // namespace
+
+std::string AnsiToUtf8(const std::string& Text) {
+    const std::u16string wide = AnsiToWide(Text);
+    std::string out;
+    out.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        char32_t c = wide[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+            wide[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD; // a lone surrogate has no UTF-8 form
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string JsonString(const std::string& Utf8) {
+    std::string out = "\"";
+    for (const char ch : Utf8) {
+        switch (ch) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(ch) < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(ch));
+                out += escape;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+void ShowText(const TLanguageFile& File, std::ostream& Out) {
+    WriteField(Out, "", "File", File.FileName);
+    for (const auto& [name, text] : HeaderFields(File)) {
+        WriteField(Out, "", name, *text);
+        if (text == &File.HeaderText2) // in the order of the file's lines
+            Out << "HeaderSwitch3: " << (File.HeaderSwitch3 ? "on" : "off") << '\n';
+    }
+    WriteField(Out, "", "Description", File.Description);
+    WriteField(Out, "", "Settings", File.Settings);
+    Out << "Items: " << File.Count() << '\n';
+    for (int i = 0; i < File.Count(); ++i) {
+        Out << "\nItem " << i + 1 << '\n';
+        for (const auto& [name, text] : ItemFields(File.Items(i)))
+            if (!text->empty())
+                WriteField(Out, "  ", name, *text);
+    }
+}
+
+void ShowJson(const TLanguageFile& File, std::ostream& Out) {
+    auto text = [](const std::string& Ansi) { return JsonString(AnsiToUtf8(Ansi)); };
+    Out << "{\n  \"file\": " << text(File.FileName) << ",\n  \"header\": {\n";
+    const char* separator = "";
+    for (const auto& [name, value] : HeaderFields(File)) {
+        Out << separator << "    \"" << name << "\": " << text(*value);
+        if (value == &File.HeaderText2)
+            Out << ",\n    \"HeaderSwitch3\": " << (File.HeaderSwitch3 ? "true" : "false");
+        separator = ",\n";
+    }
+    Out << "\n  },\n";
+    Out << "  \"description\": " << text(File.Description) << ",\n";
+    Out << "  \"settings\": " << text(File.Settings) << ",\n";
+    Out << "  \"count\": " << File.Count() << ",\n  \"items\": [";
+    for (int i = 0; i < File.Count(); ++i) {
+        Out << (i ? ",\n    {" : "\n    {");
+        separator = "";
+        for (const auto& [name, value] : ItemFields(File.Items(i))) {
+            Out << separator << '"' << name << "\": " << text(*value);
+            separator = ", ";
+        }
+        Out << '}';
+    }
+    Out << (File.Count() ? "\n  ]\n}\n" : "]\n}\n");
+}

@@ -1,0 +1,125 @@
+// langpack: scrambles and unscrambles language files and lists their content, for the
+// people who make language packs.
+
+#include "SameFile.h"
+#include "Show.h"
+
+#include "common/SetupError.h"
+#include "translations/FileBytes.h"
+#include "translations/Translations.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 2;
+
+const char* const kUsage =
+    "Usage:\n"
+    "  langpack scramble IN.txt OUT.lang     store a plain language file scrambled\n"
+    "  langpack unscramble IN.lang OUT.txt   turn a scrambled language file into plain text\n"
+    "  langpack show [--json] FILE           list the header, the blocks and every item\n"
+    "  langpack --help                       this text\n"
+    "\n"
+    "A file whose extension is \".txt\" (any letter case) is read as plain text, every other\n"
+    "file as scrambled. Texts are shown in UTF-8, converted from the ANSI code page.\n"
+    "Exit code 0 on success, 2 for bad arguments or a file that cannot be read or written.\n";
+
+int Fail(const std::string& Message) {
+    std::cerr << "langpack: " << Message << '\n';
+    return kExitFailure;
+}
+
+int Usage(const std::string& Message) {
+    std::cerr << "langpack: " << Message << "\n\n" << kUsage;
+    return kExitFailure;
+}
+
+bool ReadInput(const std::string& Name, std::string& Data, std::string& Error) {
+    unsigned long code = 0;
+    if (ReadFileBytes(Name, Data, code))
+        return true;
+    Error = "cannot read \"" + Name + "\": " + SysErrorMessage(code);
+    return false;
+}
+
+struct TFileCloser {
+    void operator()(std::FILE* File) const { std::fclose(File); }
+};
+
+bool WriteOutput(const std::string& Name, const std::string& Data, std::string& Error) {
+    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(Name.c_str(), "wb"));
+    bool ok = file && std::fwrite(Data.data(), 1, Data.size(), file.get()) == Data.size();
+    ok = file && std::fclose(file.release()) == 0 && ok;
+    if (!ok)
+        Error = "cannot write \"" + Name + "\": " + std::strerror(errno);
+    return ok;
+}
+
+// scramble and unscramble are the same XOR with the keystream.
+int Convert(const std::string& In, const std::string& Out) {
+    if (SameFile(In, Out))
+        return Fail("will not write over the input file \"" + In + "\"");
+    std::string data, error;
+    if (!ReadInput(In, data, error))
+        return Fail(error);
+    ApplyKeystream(data);
+    if (!WriteOutput(Out, data, error))
+        return Fail(error);
+    return kExitOk;
+}
+
+int Show(const std::string& Name, bool Json) {
+    std::string data, error;
+    if (!ReadInput(Name, data, error))
+        return Fail(error);
+    TLanguageFile file;
+    if (!file.LoadFromFile(Name))
+        return Fail("cannot read \"" + Name + "\"");
+    if (Json)
+        ShowJson(file, std::cout);
+    else
+        ShowText(file, std::cout);
+    std::cout.flush();
+    return std::cout ? kExitOk : Fail("cannot write the listing");
+}
+} // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The listings end their lines with LF alone on every system.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return Usage("no command given");
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return kExitOk;
+    }
+    if (command == "scramble" || command == "unscramble") {
+        if (args.size() != 3)
+            return Usage(command + " takes an input and an output file");
+        return Convert(args[1], args[2]);
+    }
+    if (command == "show") {
+        if (args.size() == 2 && args[1] != "--json")
+            return Show(args[1], false);
+        if (args.size() == 3 && (args[1] == "--json" || args[2] == "--json"))
+            return Show(args[1] == "--json" ? args[2] : args[1], true);
+        return Usage("show takes one file and optionally --json");
+    }
+    return Usage("unknown command \"" + command + "\"");
+}
