@@ -21,8 +21,8 @@ class TFileSearch {
     }
 
   private:
+    WIN32_FIND_DATAA FData{}; // before FHandle: the search fills it while FHandle is set
     HANDLE FHandle;
-    WIN32_FIND_DATAA FData{};
     bool FFound;
 };
 
