@@ -1,0 +1,16 @@
+#pragma once
+// One attempt at reading or writing a whole file (the retries are the caller's).
+
+#include <string>
+#include <string_view>
+
+// The whole content of the file, read while others may read it but nobody may write it.
+// Throws ESetupError "Cannot open file "<full path>". <reason>" or "Stream read error".
+std::string ReadWholeFile(const std::string& FileName);
+
+// Makes Bytes the file's content in one step: written to a new file in the same folder,
+// flushed to disk, then put in the target's place. Throws ESetupError
+// "Cannot create file "<full path>". <reason>" (also for a read-only target, one that another
+// process holds open, or a missing folder) or "Stream write error"; the target then is as it
+// was and the new file is gone.
+void ReplaceWholeFile(const std::string& FileName, std::string_view Bytes);

@@ -1,0 +1,163 @@
+#include "inistore/FileAccess.h"
+
+#include "common/SetupError.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class TDescriptor {
+  public:
+    explicit TDescriptor(int Descriptor) : FDescriptor(Descriptor) {}
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    ~TDescriptor() {
+        if (FDescriptor >= 0)
+            ::close(FDescriptor);
+    }
+    bool Valid() const { return FDescriptor >= 0; }
+    int Get() const { return FDescriptor; }
+    // Closes now, so that a failing close can be reported; false when it fails.
+    bool Close() {
+        const int descriptor = FDescriptor;
+        FDescriptor = -1;
+        return ::close(descriptor) == 0;
+    }
+
+  private:
+    int FDescriptor;
+};
+
+// Removes a file of our own unless it is kept.
+class TTemporaryFile {
+  public:
+    TTemporaryFile() = default;
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    ~TTemporaryFile() {
+        if (!FName.empty() && !FKept)
+            ::unlink(FName.c_str());
+    }
+    std::string FName;
+    bool FKept = false;
+};
+
+std::string FullPath(const std::string& FileName) {
+    std::error_code error;
+    const auto path = std::filesystem::absolute(FileName, error);
+    return error ? FileName : path.string();
+}
+
+[[noreturn]] void Fail(const char* What, const std::string& Path, int Code) {
+    throw ESetupError(std::string(What) + " \"" + Path + "\". " +
+                      SysErrorMessage(static_cast<unsigned long>(Code)));
+}
+
+[[noreturn]] void CannotCreate(const std::string& Path, int Code) {
+    Fail("Cannot create file", Path, Code);
+}
+
+// Fails as creating the file anew would: a folder, or a file we may not write. A missing file
+// is fine.
+void ProbeTarget(const std::string& Path, struct stat& Status, bool& Exists) {
+    Exists = ::stat(Path.c_str(), &Status) == 0;
+    if (!Exists) {
+        if (errno != ENOENT)
+            CannotCreate(Path, errno);
+        return;
+    }
+    if (S_ISDIR(Status.st_mode))
+        CannotCreate(Path, EISDIR);
+    const TDescriptor probe(::open(Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!probe.Valid())
+        CannotCreate(Path, errno);
+}
+
+std::string FolderOf(const std::string& Path) {
+    const auto slash = Path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : Path.substr(0, slash + 1);
+}
+
+} // namespace
+
+std::string ReadWholeFile(const std::string& FileName) {
+    const TDescriptor file(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.Valid())
+        Fail("Cannot open file", FullPath(FileName), errno);
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0)
+        throw ESetupError("Stream read error");
+    if (S_ISDIR(status.st_mode))
+        Fail("Cannot open file", FullPath(FileName), EISDIR);
+    // Read to the end, which need not be where the size said (a file that grows, a pipe).
+    std::string bytes(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw ESetupError("Stream read error");
+        if (count == 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void ReplaceWholeFile(const std::string& FileName, std::string_view Bytes) {
+    const std::string path = FullPath(FileName);
+    struct stat status {};
+    bool exists = false;
+    ProbeTarget(path, status, exists);
+
+    // A new name beside the target, created only if nobody has it yet.
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = FolderOf(path);
+    TTemporaryFile temporary;
+    int descriptor = -1;
+    for (int attempt = 0; descriptor < 0; ++attempt) {
+        temporary.FName = folder + ".~ini" + std::to_string(::getpid()) + "-" +
+                          std::to_string(counter++) + ".tmp";
+        descriptor = ::open(temporary.FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && (errno != EEXIST || attempt == 100)) {
+            temporary.FName.clear();
+            CannotCreate(path, errno);
+        }
+    }
+    TDescriptor file(descriptor);
+    // The replaced file's permissions carry over.
+    if (exists)
+        ::fchmod(file.Get(), status.st_mode & 07777);
+    std::size_t done = 0;
+    while (done < Bytes.size()) {
+        const ssize_t count = ::write(file.Get(), Bytes.data() + done,
+                                      std::min<std::size_t>(Bytes.size() - done, INT_MAX));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            throw ESetupError("Stream write error");
+        done += static_cast<std::size_t>(count);
+    }
+    if (::fsync(file.Get()) != 0 || !file.Close())
+        throw ESetupError("Stream write error");
+    if (::rename(temporary.FName.c_str(), path.c_str()) != 0)
+        CannotCreate(path, errno);
+    temporary.FKept = true;
+    // The rename itself reaches the disk with the folder's entry.
+    const TDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.Valid())
+        ::fsync(directory.Get());
+}

@@ -1,0 +1,143 @@
+#include "inistore/FileAccess.h"
+
+#include "common/Paths.h"
+#include "common/SetupError.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+class THandle {
+  public:
+    explicit THandle(HANDLE Handle) : FHandle(Handle) {}
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    ~THandle() {
+        if (Valid())
+            CloseHandle(FHandle);
+    }
+    bool Valid() const { return FHandle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return FHandle; }
+
+  private:
+    HANDLE FHandle;
+};
+
+// Removes a file of our own unless it is kept.
+class TTemporaryFile {
+  public:
+    explicit TTemporaryFile(std::string Name) : FName(std::move(Name)) {}
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+    ~TTemporaryFile() {
+        if (!FKept)
+            DeleteFileA(FName.c_str());
+    }
+    const char* Name() const { return FName.c_str(); }
+    void Keep() { FKept = true; }
+
+  private:
+    std::string FName;
+    bool FKept = false;
+};
+
+std::string FullPath(const std::string& FileName) {
+    const DWORD size = GetFullPathNameA(FileName.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return FileName;
+    std::string path(size, '\0');
+    const DWORD length = GetFullPathNameA(FileName.c_str(), size, path.data(), nullptr);
+    if (length == 0 || length >= size)
+        return FileName;
+    path.resize(length);
+    return path;
+}
+
+[[noreturn]] void Fail(const char* What, const std::string& Path, DWORD Code) {
+    throw ESetupError(std::string(What) + " \"" + Path + "\". " + SysErrorMessage(Code));
+}
+
+[[noreturn]] void CannotCreate(const std::string& Path, DWORD Code) {
+    Fail("Cannot create file", Path, Code);
+}
+
+// Fails as creating the file anew would: a read-only file, a folder, or a file that another
+// handle holds without sharing writes. A missing file is fine.
+void ProbeTarget(const std::string& Path) {
+    const DWORD attributes = GetFileAttributesA(Path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND)
+            CannotCreate(Path, error);
+        return;
+    }
+    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
+        CannotCreate(Path, ERROR_ACCESS_DENIED);
+    const THandle probe(
+        CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!probe.Valid())
+        CannotCreate(Path, GetLastError());
+}
+
+} // namespace
+
+std::string ReadWholeFile(const std::string& FileName) {
+    const THandle file(CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid())
+        Fail("Cannot open file", FullPath(FileName), GetLastError());
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.Get(), &size))
+        throw ESetupError("Stream read error");
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD read = 0;
+        if (!ReadFile(file.Get(), bytes.data() + done, chunk, &read, nullptr))
+            throw ESetupError("Stream read error");
+        if (read == 0)
+            break;
+        done += read;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void ReplaceWholeFile(const std::string& FileName, std::string_view Bytes) {
+    const std::string path = FullPath(FileName);
+    ProbeTarget(path);
+
+    std::string folder = ExtractFilePath(path);
+    if (folder.empty())
+        folder = ".";
+    char name[MAX_PATH];
+    if (GetTempFileNameA(folder.c_str(), "ini", 0, name) == 0)
+        CannotCreate(path, GetLastError());
+    TTemporaryFile temporary(name);
+    {
+        const THandle file(CreateFileA(temporary.Name(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.Valid())
+            CannotCreate(path, GetLastError());
+        std::size_t done = 0;
+        while (done < Bytes.size()) {
+            const DWORD chunk =
+                static_cast<DWORD>(std::min<std::size_t>(Bytes.size() - done, 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(file.Get(), Bytes.data() + done, chunk, &written, nullptr) ||
+                written != chunk)
+                throw ESetupError("Stream write error");
+            done += written;
+        }
+        if (!FlushFileBuffers(file.Get()))
+            throw ESetupError("Stream write error");
+    }
+    if (!MoveFileExA(temporary.Name(), path.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        CannotCreate(path, GetLastError());
+    temporary.Keep();
+}

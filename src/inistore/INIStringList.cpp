@@ -1,0 +1,186 @@
+// The base list and the reading operations of TINIStringList.
+#include "inistore/INIStringList.h"
+
+#include "common/Text.h"
+#include "inistore/EntryReader.h"
+#include "inistore/ValueConversion.h"
+
+#include <cstring>
+
+using namespace inistore;
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Calls Copy(line) for every line that ExtractSection gives, in order.
+template <class Copy>
+void ForEachSectionLine(const std::vector<std::string>& Lines, const std::string& Section,
+                        bool ToEnd, Copy&& copy) {
+    const std::string target = SectionTarget(Section);
+    bool inTarget = false;
+    bool first = true;
+    for (auto line = Lines.begin(); line != Lines.end(); ++line) {
+        if (!IsHeader(*line)) {
+            if (inTarget)
+                copy(*line);
+            continue;
+        }
+        inTarget = HeaderMatches(*line, target);
+        if (!inTarget)
+            continue;
+        if (!first)
+            copy(*line);
+        first = false;
+        if (ToEnd) {
+            for (++line; line != Lines.end(); ++line)
+                copy(*line);
+            return;
+        }
+    }
+}
+
+// ReadEntry over any lines: the first item whose key is Key, converted.
+template <class Lines>
+TVariant ReadEntryIn(const Lines& Source, int& Cursor, int& EntryStart, const std::string& Key,
+                     const TVariant& Default) {
+    Cursor = 0;
+    TItemView item;
+    while (NextItem(Source, Cursor, EntryStart, item)) {
+        if (item.Key != Key)
+            continue;
+        if (item.IsHeader || Cursor == EntryStart + 1) // nothing to join
+            return ConvertValue(item.Value, Default);
+        return ConvertValue(JoinedValue(Source, EntryStart, Cursor, item), Default);
+    }
+    return Default;
+}
+
+} // namespace
+
+std::string inistore::SectionTarget(const std::string& Section) {
+    return "[" + UpperAscii(Section) + "]";
+}
+
+int TINIStringList::Add(const std::string& Line) {
+    FLines.push_back(Line);
+    return Count() - 1;
+}
+
+void TINIStringList::Insert(int Index, const std::string& Line) {
+    FLines.insert(FLines.begin() + Index, Line);
+}
+
+void TINIStringList::Delete(int Index) {
+    FLines.erase(FLines.begin() + Index);
+}
+
+void TINIStringList::SetText(const std::string& Text) {
+    // As SplitLines does, with the room for every line taken at once and the line breaks
+    // found by the C library, so that a large file loads quickly.
+    const char* const begin = Text.c_str();
+    const char* const end = begin + std::strlen(begin); // a NUL ends the text
+    std::size_t breaks = 0;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+        ++breaks;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))); ++p)
+        ++breaks;
+    std::vector<std::string> lines;
+    lines.reserve(breaks + 1);
+    for (const char* start = begin; start < end;) {
+        const char* stop = start + std::strcspn(start, "\r\n");
+        lines.emplace_back(start, stop);
+        if (stop + 1 < end && stop[0] == '\r' && stop[1] == '\n')
+            ++stop;
+        start = stop + 1;
+    }
+    FLines = std::move(lines);
+}
+
+std::string TINIStringList::Text() const {
+    std::size_t size = 0;
+    for (const auto& line : FLines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& line : FLines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool TINIStringList::NextEntry(std::string& Key, std::string& Value) {
+    const TOwnLines lines{FLines};
+    TItemView item;
+    if (!NextItem(lines, FCursor, FEntryStart, item)) {
+        Key.clear();
+        Value.clear();
+        return false;
+    }
+    Key.assign(item.Key);
+    Value = JoinedValue(lines, FEntryStart, FCursor, item);
+    return true;
+}
+
+bool TINIStringList::FirstEntry(std::string& Key, std::string& Value) {
+    FCursor = 0;
+    return NextEntry(Key, Value);
+}
+
+bool TINIStringList::FindSection(const std::string& Section) {
+    const std::string target = SectionTarget(Section);
+    for (FCursor = 0; FCursor < Count();) {
+        const std::string& line = FLines[FCursor++];
+        if (IsHeader(line) && HeaderMatches(line, target)) {
+            FEntryStart = FCursor;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TINIStringList::FirstSectionEntry(const std::string& Section, std::string& Key,
+                                       std::string& Value) {
+    const int entryStart = FEntryStart; // the search itself leaves FEntryStart alone
+    if (!FindSection(Section))
+        return false;
+    FEntryStart = entryStart;
+    return NextEntry(Key, Value);
+}
+
+std::unique_ptr<TINIStringList> TINIStringList::ExtractSection(const std::string& Section,
+                                                               bool ToEnd) const {
+    auto result = std::make_unique<TINIStringList>();
+    ForEachSectionLine(FLines, Section, ToEnd,
+                       [&](const std::string& line) { result->FLines.push_back(line); });
+    return result;
+}
+
+TVariant TINIStringList::ReadEntry(const std::string& Key, const TVariant& Default) {
+    return ReadEntryIn(TOwnLines{FLines}, FCursor, FEntryStart, Key, Default);
+}
+
+TVariant TINIStringList::ReadValue(const std::string& Section, const std::string& Key,
+                                   const TVariant& Default) {
+    TVariant result;
+    if (Section.empty()) {
+        // The conversions never throw (a value that does not convert gives the default), so
+        // no failure of the read needs turning into the default here.
+        result = ReadEntry(Key, Default);
+    } else {
+        // The reader walks the section's lines where they stand: the same lines, in the same
+        // order, as a copy made by ExtractSection, without copying them. This list's cursor
+        // stays.
+        TLineRefs section;
+        ForEachSectionLine(FLines, Section, false,
+                           [&](const std::string& line) { section.Lines.push_back(&line); });
+        int cursor = 0;
+        int entryStart = 0;
+        result = ReadEntryIn(section, cursor, entryStart, Key, Default);
+    }
+    if (const auto* text = std::get_if<std::string>(&result);
+        text != nullptr && StartsWith(*text, kUtf8Mark))
+        return ConvertValue(*text, std::u16string());
+    return result;
+}
