@@ -30,12 +30,13 @@ void Lookups(const TLanguageFile& File, const std::string& Input) {
     for (int i = 0; i < count; ++i) {
         const TTranslateItem& item = File.Items(i);
         // An item's own names always find an item with those names.
-        const TTranslateItem* found = File.FindItem(item.FormName, item.ComponentName);
+        const std::string form(item.FormName), component(item.ComponentName);
+        const TTranslateItem* found = File.FindItem(form, component);
         if (!found || found->FormName != item.FormName ||
             found->ComponentName != item.ComponentName)
             std::abort();
-        (void)File.Translate(item.FormName + "." + item.ComponentName);
-        (void)File.Translate(item.ComponentName);
+        (void)File.Translate(form + "." + component);
+        (void)File.Translate(component);
         (void)item.DisplayText1();
         (void)item.DisplayText2();
     }

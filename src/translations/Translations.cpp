@@ -5,6 +5,9 @@
 #include "translations/FileBytes.h"
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 std::unique_ptr<TLanguageFile> LanguageFile;
 
@@ -15,49 +18,78 @@ constexpr std::string_view kSettingsMarker = " [SETTINGS] ";
 constexpr std::size_t kFieldCount = 11;
 constexpr std::size_t kMaxComponentKey = 255;
 
-using TLines = std::vector<std::string_view>;
-
-// The lines of a text as views into it: a line ends at CR LF, a lone CR or a lone LF, and a
-// line end at the very end adds no empty line.
-TLines SplitLineViews(std::string_view Text) {
-    TLines lines;
+// The position of the first CR or LF in Text from From on; Text.size() when there is none.
+std::size_t FindLineEnd(std::string_view Text, std::size_t From) {
+    const char* const data = Text.data();
     const std::size_t size = Text.size();
-    const char* data = Text.data();
-    // The next CR and LF are searched with memchr and remembered until passed, so a text
-    // that uses only one of the two is still scanned once.
-    auto find = [&](char c, std::size_t from) {
-        const void* hit = std::memchr(data + from, c, size - from);
-        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data) : size;
-    };
-    std::size_t start = 0, nextCr = 0, nextLf = 0;
-    bool crKnown = false, lfKnown = false;
-    while (start < size) {
-        if (!crKnown || nextCr < start) {
-            nextCr = find('\r', start);
-            crKnown = true;
-        }
-        if (!lfKnown || nextLf < start) {
-            nextLf = find('\n', start);
-            lfKnown = true;
-        }
-        const std::size_t stop = nextCr < nextLf ? nextCr : nextLf;
-        lines.emplace_back(data + start, stop - start);
-        start = stop + 1;
-        if (stop == nextCr && start < size && data[start] == '\n')
-            ++start;
+    std::size_t i = From;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: lines are short, so a library search per line costs more.
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     }
-    return lines;
+#endif
+    for (; i < size; ++i)
+        if (data[i] == '\r' || data[i] == '\n')
+            return i;
+    return size;
 }
+
+// Walks the lines of a text: a line ends at CR LF, a lone CR or a lone LF, and a line end at
+// the very end adds no empty line. Lines are views into the text.
+class TLineCursor {
+  public:
+    explicit TLineCursor(std::string_view Text) : FText(Text) {}
+
+    bool AtEnd() const { return FPos >= FText.size(); }
+    std::size_t Position() const { return FPos; }
+    void Seek(std::size_t Pos) { FPos = Pos; }
+    // The line at the current position (not AtEnd).
+    std::string_view Peek() {
+        Measure();
+        return FText.substr(FPos, FStop - FPos);
+    }
+    // The line at the current position (not AtEnd); moves on to the next line.
+    std::string_view Take() {
+        Measure();
+        const std::string_view line = FText.substr(FPos, FStop - FPos);
+        FPos = FStop + 1;
+        if (FStop < FText.size() && FText[FStop] == '\r' && FPos < FText.size() &&
+            FText[FPos] == '\n')
+            ++FPos;
+        return line;
+    }
+
+  private:
+    // Finds the end of the line at FPos, unless Peek found it already.
+    void Measure() {
+        if (FMeasured != FPos || !FValid) {
+            FStop = FindLineEnd(FText, FPos);
+            FMeasured = FPos;
+            FValid = true;
+        }
+    }
+
+    std::string_view FText;
+    std::size_t FPos = 0, FStop = 0, FMeasured = 0;
+    bool FValid = false;
+};
 
 char UpperChar(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // Text, with a to z turned into capitals, equals Upper (which is in capitals already).
-bool EqualsUpper(const std::string& Text, std::string_view Upper) {
+// Compared from the end: the names of one file tend to share their beginnings.
+bool EqualsUpper(std::string_view Text, std::string_view Upper) {
     if (Text.size() != Upper.size())
         return false;
-    for (std::size_t i = 0; i < Text.size(); ++i)
+    for (std::size_t i = Text.size(); i-- > 0;)
         if (UpperChar(Text[i]) != Upper[i])
             return false;
     return true;
@@ -68,6 +100,14 @@ bool EqualsUpper(const std::string& Text, std::string_view Upper) {
 bool ReadCount(std::string_view CountsLine, std::size_t Pos, int& Count) {
     if (Pos >= CountsLine.size())
         return false;
+    if (Pos + 1 < CountsLine.size()) { // the usual two digits
+        const unsigned tens = static_cast<unsigned char>(CountsLine[Pos]) - '0';
+        const unsigned ones = static_cast<unsigned char>(CountsLine[Pos + 1]) - '0';
+        if (tens < 10 && ones < 10) {
+            Count = static_cast<int>(tens * 10 + ones);
+            return true;
+        }
+    }
     const std::string_view text = CountsLine.substr(Pos, 2);
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -86,46 +126,54 @@ bool ReadCount(std::string_view CountsLine, std::size_t Pos, int& Count) {
     Count = negative ? -value : value;
     return true;
 }
+} // namespace
 
-class TLanguageParser {
+class TLanguageFile::TParser {
   public:
-    TLanguageParser(const TLines& Lines) : FLines(Lines) {}
+    explicit TParser(TLanguageFile& File) : FFile(File), FLines(File.FText) {}
 
-    void ReadHeader(TLanguageFile& File);
+    void ReadHeader();
     // Appends an item for every line from the header's last line on that begins with "||".
-    void ReadItems(std::vector<std::unique_ptr<TTranslateItem>>& Items);
+    void ReadItems();
 
   private:
-    // The value of header line N (the line without its ":"), or empty when the line is
-    // missing, empty or no header line. A header line becomes the current line.
+    // The value of header line N (the next line; the line without its ":"), or empty when the
+    // line is missing, empty or no header line. A header line becomes the current header line.
     std::string_view HeaderValue(std::size_t N);
     void ReadItem(TTranslateItem& Item);
-    void ReadItemField(std::string_view CountsLine, std::size_t& Pos, bool& CountsOk,
-                       std::string& Field);
+    // False when the count at Pos is no number: the item ends there.
+    bool ReadItemField(std::string_view CountsLine, std::size_t& Pos, std::string_view& Field);
 
-    const TLines& FLines;
-    std::size_t FIndex = 0;
+    TLanguageFile& FFile;
+    TLineCursor FLines;
+    std::size_t FHeaderLine = 0; // number and position of the last header line read
+    std::size_t FHeaderPos = 0;
 };
 
-std::string_view TLanguageParser::HeaderValue(std::size_t N) {
-    if (N >= FLines.size() || FLines[N].empty() || FLines[N][0] != ':')
+std::string_view TLanguageFile::TParser::HeaderValue(std::size_t N) {
+    if (FLines.AtEnd())
         return {};
-    FIndex = N;
-    return FLines[N].substr(1);
+    const std::size_t pos = FLines.Position();
+    const std::string_view line = FLines.Take();
+    if (line.empty() || line[0] != ':')
+        return {};
+    FHeaderLine = N;
+    FHeaderPos = pos;
+    return line.substr(1);
 }
 
-void TLanguageParser::ReadHeader(TLanguageFile& File) {
-    FIndex = 0;
-    File.LanguageName = HeaderValue(0);
-    File.Author = HeaderValue(1);
-    File.HeaderText2 = HeaderValue(2);
-    File.HeaderSwitch3 = HeaderValue(3) == "1";
-    File.HeaderText4 = HeaderValue(4);
-    File.MainFont = HeaderValue(5);
-    File.BrowserFont = HeaderValue(6);
-    File.EditorFont = HeaderValue(7);
-    File.GridFont = HeaderValue(8);
-    File.HeaderText9 = HeaderValue(9);
+void TLanguageFile::TParser::ReadHeader() {
+    TLanguageFile& file = FFile;
+    file.LanguageName = HeaderValue(0);
+    file.Author = HeaderValue(1);
+    file.HeaderText2 = HeaderValue(2);
+    file.HeaderSwitch3 = HeaderValue(3) == "1";
+    file.HeaderText4 = HeaderValue(4);
+    file.MainFont = HeaderValue(5);
+    file.BrowserFont = HeaderValue(6);
+    file.EditorFont = HeaderValue(7);
+    file.GridFont = HeaderValue(8);
+    file.HeaderText9 = HeaderValue(9);
 
     std::string description, settings;
     std::string* block = &description;
@@ -137,69 +185,82 @@ void TLanguageParser::ReadHeader(TLanguageFile& File) {
             block->append(value);
             block->append(kCrLf);
         }
-        if (FIndex != n) // line n was no header line: the header ends here
+        if (FHeaderLine != n) // line n was no header line: the header ends here
             break;
     }
-    File.Description = Trim(description);
-    File.Settings = Trim(settings);
+    file.Description = Trim(description);
+    file.Settings = Trim(settings);
 }
 
-void TLanguageParser::ReadItems(std::vector<std::unique_ptr<TTranslateItem>>& Items) {
-    // FIndex is the last header line (or 0), so an item block may start anywhere after it.
-    while (FIndex < FLines.size()) {
-        const std::string_view line = FLines[FIndex];
+void TLanguageFile::TParser::ReadItems() {
+    // The scan starts at the last header line (or line 0), so an item block may start
+    // anywhere after the header, even among lines 2 to 9.
+    FLines.Seek(FHeaderPos);
+    while (!FLines.AtEnd()) {
+        const std::string_view line = FLines.Peek();
         if (line.size() >= 2 && line[0] == '|' && line[1] == '|') {
-            Items.push_back(std::make_unique<TTranslateItem>());
-            ReadItem(*Items.back());
+            ReadItem(FFile.AppendItem());
         } else {
-            ++FIndex;
+            FLines.Take();
         }
     }
 }
 
-void TLanguageParser::ReadItem(TTranslateItem& Item) {
-    const std::string_view counts = FLines[FIndex++];
+void TLanguageFile::TParser::ReadItem(TTranslateItem& Item) {
+    const std::string_view counts = FLines.Take();
     std::size_t pos = 2;
-    bool countsOk = true;
-    std::string* const fields[kFieldCount] = {
+    std::string_view* const fields[kFieldCount] = {
         &Item.FormName,        &Item.SecondaryName,   &Item.ComponentName,  &Item.Kind,
         &Item.ExtraText,       &Item.SourceText1,     &Item.SourceText2,    &Item.SourceText3,
         &Item.TranslatedText1, &Item.TranslatedText2, &Item.TranslatedText3};
-    for (std::size_t f = 0; f < kFieldCount && countsOk; ++f) {
-        ReadItemField(counts, pos, countsOk, *fields[f]);
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+        if (!ReadItemField(counts, pos, *fields[f]))
+            break; // the position stays, so every later count would fail the same way
         if (f == 1 && Item.SecondaryName == Item.FormName)
-            Item.SecondaryName.clear();
+            Item.SecondaryName = {};
     }
 }
 
-void TLanguageParser::ReadItemField(std::string_view CountsLine, std::size_t& Pos, bool& CountsOk,
-                                    std::string& Field) {
+bool TLanguageFile::TParser::ReadItemField(std::string_view CountsLine, std::size_t& Pos,
+                                           std::string_view& Field) {
     int count = 0;
-    // A count that is no number stops the item: the position stays, so every later count
-    // would fail the same way, and no lines are taken for them.
-    if (!ReadCount(CountsLine, Pos, count)) {
-        CountsOk = false;
-        return;
-    }
+    if (!ReadCount(CountsLine, Pos, count))
+        return false;
     Pos += 2;
-    Field.clear();
-    for (int i = 0; i < count; ++i) {
-        if (FIndex >= FLines.size())
-            return; // the block runs past the end of the file: keep what was gathered
-        // Line breaks go only between gathered text, so leading empty lines vanish.
-        if (!Field.empty())
-            Field.append(kCrLf);
-        Field.append(FLines[FIndex]);
-        ++FIndex;
+    // The lines are joined with CR LF, a line break going only between gathered text, so
+    // leading empty lines vanish. Lines that the text itself separates by CR LF are then one
+    // slice of it; other line ends make a joined copy.
+    const char* const text = FFile.FText.data();
+    std::size_t begin = 0, end = 0;
+    bool gathered = false;
+    std::string* joined = nullptr;
+    for (int i = 0; i < count && !FLines.AtEnd(); ++i) {
+        const std::string_view line = FLines.Take();
+        const std::size_t lineBegin = static_cast<std::size_t>(line.data() - text);
+        if (!gathered) {
+            if (line.empty())
+                continue;
+            gathered = true;
+            begin = lineBegin;
+            end = lineBegin + line.size();
+        } else if (!joined && lineBegin == end + 2 && text[end] == '\r' && text[end + 1] == '\n') {
+            end = lineBegin + line.size();
+        } else {
+            if (!joined)
+                joined = &FFile.FJoined.emplace_back(text + begin, end - begin);
+            joined->append(kCrLf);
+            joined->append(line);
+        }
     }
+    Field = joined ? std::string_view(*joined) : std::string_view(text + begin, end - begin);
+    return true;
 }
-} // namespace
 
-const std::string& TTranslateItem::DisplayText1() const {
+std::string_view TTranslateItem::DisplayText1() const {
     return TranslatedText1.empty() ? SourceText1 : TranslatedText1;
 }
 
-const std::string& TTranslateItem::DisplayText2() const {
+std::string_view TTranslateItem::DisplayText2() const {
     return TranslatedText2.empty() ? SourceText2 : TranslatedText2;
 }
 
@@ -215,13 +276,19 @@ bool TLanguageFile::LoadFromFile(const std::string& AFileName) {
     try {
         FileName = AFileName;
         Clear();
-        std::string text;
         unsigned long error = 0;
-        if (!ReadFileBytes(FileName, text, error))
+        if (!ReadFileBytes(FileName, FText, error)) {
+            FText.clear();
             return false;
+        }
         if (!IsPlainLanguageFile(FileName))
-            ApplyKeystream(text);
-        LoadFromText(text);
+            ApplyKeystream(FText);
+        const std::size_t nul = FText.find('\0');
+        if (nul != std::string::npos)
+            FText.resize(nul);
+        TParser parser(*this);
+        parser.ReadHeader();
+        parser.ReadItems();
         return true;
     } catch (...) {
         // Out of memory: the caller goes on with what was read so far.
@@ -231,25 +298,43 @@ bool TLanguageFile::LoadFromFile(const std::string& AFileName) {
 
 void TLanguageFile::LoadFromText(std::string_view Text) {
     Clear();
-    const std::size_t nul = Text.find('\0');
-    if (nul != std::string_view::npos)
-        Text = Text.substr(0, nul);
-    const TLines lines = SplitLineViews(Text);
-    TLanguageParser parser(lines);
-    parser.ReadHeader(*this);
-    parser.ReadItems(FItems);
+    FText.assign(Text.substr(0, Text.find('\0')));
+    TParser parser(*this);
+    parser.ReadHeader();
+    parser.ReadItems();
 }
 
 void TLanguageFile::Clear() {
-    FItems.clear();
+    FChunks.clear();
+    FCount = 0;
+    FJoined.clear();
+    FText = std::string();
+}
+
+TTranslateItem& TLanguageFile::AppendItem() {
+    if (FCount % kChunkSize == 0)
+        FChunks.push_back(std::make_unique<TTranslateItem[]>(kChunkSize));
+    return FChunks.back()[FCount++ % kChunkSize];
+}
+
+// The first item, in file order, for which Matches gives true; nullptr when none does.
+template <class Match> const TTranslateItem* TLanguageFile::FirstItem(Match&& Matches) const {
+    for (std::size_t chunk = 0; chunk < FChunks.size(); ++chunk) {
+        const TTranslateItem* items = FChunks[chunk].get();
+        const std::size_t left = FCount - chunk * kChunkSize;
+        const std::size_t size = left < kChunkSize ? left : kChunkSize;
+        for (std::size_t i = 0; i < size; ++i)
+            if (Matches(items[i]))
+                return &items[i];
+    }
+    return nullptr;
 }
 
 const TTranslateItem* TLanguageFile::FindItem(const std::string& FormName,
                                               const std::string& ComponentName) const {
-    for (const auto& item : FItems)
-        if (item->FormName == FormName && item->ComponentName == ComponentName)
-            return item.get();
-    return nullptr;
+    return FirstItem([&](const TTranslateItem& Item) {
+        return Item.FormName == FormName && Item.ComponentName == ComponentName;
+    });
 }
 
 std::string TLanguageFile::Translate(const std::string& Key) const {
@@ -260,13 +345,19 @@ std::string TLanguageFile::Translate(const std::string& Key) const {
     if (dot != std::string::npos) {
         const std::string_view form = std::string_view(key).substr(0, dot);
         const std::string_view component = std::string_view(key).substr(dot + 1, kMaxComponentKey);
-        for (const auto& item : FItems)
-            if (EqualsUpper(item->FormName, form) && EqualsUpper(item->ComponentName, component))
-                return item->DisplayText1().empty() ? item->DisplayText2() : item->DisplayText1();
-        return {};
+        const TTranslateItem* item = FirstItem([&](const TTranslateItem& Item) {
+            return Item.FormName.size() == form.size() &&
+                   EqualsUpper(Item.ComponentName, component) && EqualsUpper(Item.FormName, form);
+        });
+        if (!item)
+            return {};
+        return std::string(item->DisplayText1().empty() ? item->DisplayText2()
+                                                        : item->DisplayText1());
     }
-    for (const auto& item : FItems)
-        if (item->Kind == "Message" && EqualsUpper(item->ComponentName, key))
-            return item->DisplayText1();
+    const TTranslateItem* item = FirstItem([&](const TTranslateItem& Item) {
+        return Item.Kind == "Message" && EqualsUpper(Item.ComponentName, key);
+    });
+    if (item)
+        return std::string(item->DisplayText1());
     return {};
 }

@@ -4,29 +4,34 @@
 
 #include "translations/Keystream.h"
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// One translation item of the host application, its eleven fields in file order.
+// One translation item of the host application, its eleven fields in file order. The texts
+// live in the language file that loaded the item and stay valid until it is cleared,
+// loaded again or destroyed: a file of thousands of items loads without a memory
+// allocation per field.
 struct TTranslateItem {
-    std::string FormName;
-    std::string SecondaryName; // emptied while loading when it equals FormName exactly
-    std::string ComponentName;
-    std::string Kind; // "Message" (exactly) marks a message item
-    std::string ExtraText;
-    std::string SourceText1;
-    std::string SourceText2;
-    std::string SourceText3;
-    std::string TranslatedText1;
-    std::string TranslatedText2;
-    std::string TranslatedText3;
+    std::string_view FormName;
+    std::string_view SecondaryName; // emptied while loading when it equals FormName exactly
+    std::string_view ComponentName;
+    std::string_view Kind; // "Message" (exactly) marks a message item
+    std::string_view ExtraText;
+    std::string_view SourceText1;
+    std::string_view SourceText2;
+    std::string_view SourceText3;
+    std::string_view TranslatedText1;
+    std::string_view TranslatedText2;
+    std::string_view TranslatedText3;
 
     // TranslatedText1 unless it is empty, else SourceText1.
-    const std::string& DisplayText1() const;
+    std::string_view DisplayText1() const;
     // TranslatedText2 unless it is empty, else SourceText2.
-    const std::string& DisplayText2() const;
+    std::string_view DisplayText2() const;
 };
 
 // XORs Data with the keystream from its first byte on (scrambles and unscrambles alike).
@@ -48,10 +53,13 @@ class TLanguageFile {
     // LoadFromFile does once the file is read); a NUL ends the text. FileName stays.
     // Throws std::bad_alloc only.
     void LoadFromText(std::string_view Text);
-    void Clear(); // removes the items; header fields and FileName stay
+    void Clear(); // removes the items and their texts; header fields and FileName stay
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    const TTranslateItem& Items(int Index) const { return *FItems[Index]; }
+    int Count() const { return static_cast<int>(FCount); }
+    const TTranslateItem& Items(int Index) const {
+        const auto index = static_cast<std::size_t>(Index);
+        return FChunks[index / kChunkSize][index % kChunkSize];
+    }
 
     // The first item whose FormName and ComponentName equal these exactly (letter case
     // included), or nullptr.
@@ -68,7 +76,17 @@ class TLanguageFile {
     std::string FileName; // the path last given to LoadFromFile
 
   private:
-    std::vector<std::unique_ptr<TTranslateItem>> FItems;
+    class TParser; // reads FText into the header fields, the items and FJoined
+    TTranslateItem& AppendItem();
+    template <class Match> const TTranslateItem* FirstItem(Match&& Matches) const;
+
+    std::string FText;               // the unscrambled text, which the items point into
+    std::deque<std::string> FJoined; // field texts that are no slice of FText
+    // The items in chunks of a fixed size: no item moves while more are appended, and a
+    // large file needs few allocations.
+    static constexpr std::size_t kChunkSize = 256;
+    std::vector<std::unique_ptr<TTranslateItem[]>> FChunks;
+    std::size_t FCount = 0;
 };
 
 // The one language file of the run; created at start-up.

@@ -52,9 +52,9 @@ std::string TranslateText(const std::string& SetupKey, const std::string& FormNa
     if (!item)
         return Default;
     if (!item->TranslatedText1.empty())
-        return item->TranslatedText1;
+        return std::string(item->TranslatedText1);
     if (!item->TranslatedText3.empty()) {
-        std::string text = item->TranslatedText3;
+        std::string text(item->TranslatedText3);
         const std::size_t lineBreak = text.find("\r\n");
         if (lineBreak != std::string::npos)
             text.replace(lineBreak, 2, " / ");

@@ -28,10 +28,10 @@ std::vector<std::string> ItemTexts(const TLanguageFile& File) {
     std::vector<std::string> texts{File.LanguageName, File.Author, File.HeaderText2,
                                    File.HeaderSwitch3 ? "on" : "off"};
     for (int i = 0; i < File.Count(); ++i)
-        for (const std::string* field :
-             {&File.Items(i).FormName, &File.Items(i).ComponentName, &File.Items(i).SourceText1,
-              &File.Items(i).TranslatedText1, &File.Items(i).TranslatedText2})
-            texts.push_back(*field);
+        for (const std::string_view field :
+             {File.Items(i).FormName, File.Items(i).ComponentName, File.Items(i).SourceText1,
+              File.Items(i).TranslatedText1, File.Items(i).TranslatedText2})
+            texts.emplace_back(field);
     return texts;
 }
 } // namespace

@@ -14,9 +14,11 @@ namespace {
 using TFields = std::vector<std::string>;
 
 TFields FieldsOf(const TTranslateItem& Item) {
-    return {Item.FormName,        Item.SecondaryName,   Item.ComponentName,  Item.Kind,
-            Item.ExtraText,       Item.SourceText1,     Item.SourceText2,    Item.SourceText3,
-            Item.TranslatedText1, Item.TranslatedText2, Item.TranslatedText3};
+    const std::string_view fields[] = {
+        Item.FormName,        Item.SecondaryName,   Item.ComponentName,  Item.Kind,
+        Item.ExtraText,       Item.SourceText1,     Item.SourceText2,    Item.SourceText3,
+        Item.TranslatedText1, Item.TranslatedText2, Item.TranslatedText3};
+    return TFields(std::begin(fields), std::end(fields));
 }
 
 std::vector<TFields> ItemsOf(const TLanguageFile& File) {
@@ -281,6 +283,11 @@ TEST(LanguageFileItems, CountsLinesAndFieldJoining) {
         {"field lines '', 'A' give 'A'", "||02\r\n\r\nA\r\n", {Item({"A"})}},
         {"field lines 'A', '' give 'A' CR LF", "||02\r\nA\r\n\r\n", {Item({"A\r\n"})}},
         {"field lines 'A', '', 'B'", "||03\r\nA\r\n\r\nB\r\n", {Item({"A\r\n\r\nB"})}},
+        {"lines ended by LF alone are joined with CR LF",
+         "||03\nA\n\nB\n||02\n\nC",
+         {Item({"A\r\n\r\nB"}), Item({"C"})}},
+        {"lines ended by CR alone are joined with CR LF", "||03\rA\r\rB\r", {Item({"A\r\n\r\nB"})}},
+        {"mixed line ends", "||04\r\nA\nB\r\n\rC\n\r", {Item({"A\r\nB\r\n\r\nC"})}},
         {"field lines are taken as they are",
          AfterNoHeader("||0201\r\n:colon\r\n||bars\r\n\r\n"),
          {Item({":colon\r\n||bars"})}},
@@ -309,6 +316,34 @@ TEST(LanguageFileItems, CountsLinesAndFieldJoining) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(ItemsOfText(c.Text), c.Items);
     }
+}
+
+TEST(LanguageFileItems, JoinedTextsOfManyItemsStayIntact) {
+    // LF line ends make every two-line field a joined copy, kept apart from the text.
+    std::string text;
+    std::vector<TFields> expected;
+    for (int i = 0; i < 500; ++i) {
+        const std::string n = std::to_string(i);
+        text += "||0200020000020000000002\nF" + n + "\nf\nC" + n + "\nc\nS" + n + "\ns\nT" + n +
+                "\nt\n";
+        expected.push_back(Item({"F" + n + "\r\nf", "", "C" + n + "\r\nc", "", "",
+                                 "S" + n + "\r\ns", "", "", "", "", "T" + n + "\r\nt"}));
+    }
+    EXPECT_EQ(ItemsOfText(AfterNoHeader(text)), expected);
+}
+
+TEST(LanguageFileItems, LineEndsAtEveryOffset) {
+    // Lines of 1 to 48 characters, each end kind in turn, so that line ends fall on every
+    // position of the 16-byte blocks that the line search reads.
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    std::string text = "||48\r\n", expected;
+    for (int length = 1; length <= 48; ++length) {
+        const std::string line(static_cast<std::size_t>(length),
+                               static_cast<char>('a' + length % 26));
+        text += line + ends[length % 3];
+        expected += (length > 1 ? "\r\n" : "") + line;
+    }
+    EXPECT_EQ(ItemsOfText(AfterNoHeader(text)), std::vector<TFields>{Item({expected})});
 }
 
 TEST(LanguageFileLookups, FindItemComparesExactly) {

@@ -8,6 +8,7 @@
 
 namespace {
 using TNamedText = std::pair<const char*, const std::string*>;
+using TNamedView = std::pair<const char*, std::string_view>;
 
 std::vector<TNamedText> HeaderFields(const TLanguageFile& File) {
     return {{"LanguageName", &File.LanguageName}, {"Author", &File.Author},
@@ -17,25 +18,25 @@ std::vector<TNamedText> HeaderFields(const TLanguageFile& File) {
             {"HeaderText9", &File.HeaderText9}};
 }
 
-std::vector<TNamedText> ItemFields(const TTranslateItem& Item) {
-    return {{"FormName", &Item.FormName},
-            {"SecondaryName", &Item.SecondaryName},
-            {"ComponentName", &Item.ComponentName},
-            {"Kind", &Item.Kind},
-            {"ExtraText", &Item.ExtraText},
-            {"SourceText1", &Item.SourceText1},
-            {"SourceText2", &Item.SourceText2},
-            {"SourceText3", &Item.SourceText3},
-            {"TranslatedText1", &Item.TranslatedText1},
-            {"TranslatedText2", &Item.TranslatedText2},
-            {"TranslatedText3", &Item.TranslatedText3}};
+std::vector<TNamedView> ItemFields(const TTranslateItem& Item) {
+    return {{"FormName", Item.FormName},
+            {"SecondaryName", Item.SecondaryName},
+            {"ComponentName", Item.ComponentName},
+            {"Kind", Item.Kind},
+            {"ExtraText", Item.ExtraText},
+            {"SourceText1", Item.SourceText1},
+            {"SourceText2", Item.SourceText2},
+            {"SourceText3", Item.SourceText3},
+            {"TranslatedText1", Item.TranslatedText1},
+            {"TranslatedText2", Item.TranslatedText2},
+            {"TranslatedText3", Item.TranslatedText3}};
 }
 
 // "Name: text", the lines after the first indented under the text.
 void WriteField(std::ostream& Out, const std::string& Indent, const char* Name,
-                const std::string& Text) {
+                std::string_view Text) {
     const std::string label = Indent + Name + ": ";
-    const std::string utf8 = AnsiToUtf8(Text);
+    const std::string utf8 = AnsiToUtf8(std::string(Text));
     Out << label;
     std::size_t start = 0;
     for (;;) {
@@ -125,13 +126,13 @@ void ShowText(const TLanguageFile& File, std::ostream& Out) {
     for (int i = 0; i < File.Count(); ++i) {
         Out << "\nItem " << i + 1 << '\n';
         for (const auto& [name, text] : ItemFields(File.Items(i)))
-            if (!text->empty())
-                WriteField(Out, "  ", name, *text);
+            if (!text.empty())
+                WriteField(Out, "  ", name, text);
     }
 }
 
 void ShowJson(const TLanguageFile& File, std::ostream& Out) {
-    auto text = [](const std::string& Ansi) { return JsonString(AnsiToUtf8(Ansi)); };
+    auto text = [](std::string_view Ansi) { return JsonString(AnsiToUtf8(std::string(Ansi))); };
     Out << "{\n  \"file\": " << text(File.FileName) << ",\n  \"header\": {\n";
     const char* separator = "";
     for (const auto& [name, value] : HeaderFields(File)) {
@@ -148,7 +149,7 @@ void ShowJson(const TLanguageFile& File, std::ostream& Out) {
         Out << (i ? ",\n    {" : "\n    {");
         separator = "";
         for (const auto& [name, value] : ItemFields(File.Items(i))) {
-            Out << separator << '"' << name << "\": " << text(*value);
+            Out << separator << '"' << name << "\": " << text(value);
             separator = ", ";
         }
         Out << '}';

@@ -1,0 +1,125 @@
+// Loading a language file of 20,000 items (about 4 MB, scrambled) against reading and
+// unscrambling the same file alone, and Translate of the last item's key.
+
+#include "translations/FileBytes.h"
+#include "translations/Translations.h"
+
+#include <benchmark/benchmark.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+constexpr int kItems = 20000;
+
+std::string Line(const std::string& Text) {
+    return Text + "\r\n";
+}
+
+// A realistic pack: menu items with source and translated texts, every fourth a message, some
+// with a multi-line third text.
+std::string GenerateText() {
+    std::string text = Line(":Deutsch") + Line(":Benchmark") + Line(":") + Line(":1") + Line(":") +
+                       Line(":Tahoma,8,0,0") + Line(":Arial,9,0,0") + Line(":Courier New,10,0,0") +
+                       Line(":MS Sans Serif,8,0,0") + Line(":") + Line(":Generated language file") +
+                       Line(": [SETTINGS] ") + Line(":A=1") + Line("");
+    for (int i = 0; i < kItems; ++i) {
+        const std::string n = std::to_string(i);
+        const bool message = i % 4 == 0;
+        const bool threeLines = i % 5 == 0;
+        text += threeLines ? Line("||0100010100010000010003") : Line("||0100010100010000010000");
+        text += Line(message ? "Messages" : "TessalyForm" + std::to_string(i % 50));
+        text += Line(message ? "S-MESSAGE NUMBER " + n : "MainMenu.SubMenu.MenuItemNumber" + n);
+        text += Line(message ? "Message" : "Item");
+        text += Line("The untranslated text of entry number " + n + " in the menu...");
+        text += Line("Der \xFC"
+                     "bersetzte Text des Eintrags Nummer " +
+                     n + " im Men\xFC...");
+        if (threeLines)
+            text += Line("First line of a longer hint text, number " + n) +
+                    Line("Second line of the hint, which explains a little more") +
+                    Line("Third line of the hint, with its closing words");
+    }
+    return text;
+}
+
+struct TBenchFile {
+    std::string Name;
+    std::size_t Size = 0;
+    TBenchFile() {
+        Name = (std::filesystem::temp_directory_path() / "translations_bench.lang").string();
+        std::string data = GenerateText();
+        Size = data.size();
+        ApplyKeystream(data);
+        std::FILE* file = std::fopen(Name.c_str(), "wb");
+        std::fwrite(data.data(), 1, data.size(), file);
+        std::fclose(file);
+    }
+    ~TBenchFile() { std::remove(Name.c_str()); }
+};
+
+const TBenchFile& BenchFile() {
+    static const TBenchFile file;
+    return file;
+}
+
+void BM_ReadAndUnscramble(benchmark::State& State) {
+    const TBenchFile& file = BenchFile();
+    for (auto _ : State) {
+        std::string data;
+        unsigned long error = 0;
+        if (!ReadFileBytes(file.Name, data, error))
+            State.SkipWithError("cannot read the file");
+        ApplyKeystream(data);
+        benchmark::DoNotOptimize(data.data());
+    }
+    State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * file.Size));
+}
+BENCHMARK(BM_ReadAndUnscramble)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFromFile(benchmark::State& State) {
+    const TBenchFile& file = BenchFile();
+    for (auto _ : State) {
+        TLanguageFile language;
+        if (!language.LoadFromFile(file.Name) || language.Count() != kItems)
+            State.SkipWithError("the load failed");
+        benchmark::DoNotOptimize(language.Count());
+    }
+    State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * file.Size));
+    State.counters["MB"] = static_cast<double>(file.Size) / 1e6;
+}
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond);
+
+void BM_TranslateLastItem(benchmark::State& State) {
+    TLanguageFile language;
+    language.LoadFromFile(BenchFile().Name);
+    const std::string last = std::to_string(kItems - 1);
+    const std::string key = State.range(0) ? "tessalyform49.mainmenu.submenu.menuitemnumber" + last
+                                           : "s-message number " + std::to_string(kItems - 4);
+    for (auto _ : State) {
+        const std::string text = language.Translate(key);
+        if (text.empty())
+            State.SkipWithError("no translation found");
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_TranslateLastItem)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Keep freed memory in the process: otherwise every iteration maps its buffers afresh,
+    // and on a virtual machine the page faults outweigh the work being measured.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
