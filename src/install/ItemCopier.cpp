@@ -73,7 +73,8 @@ void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name
     if (!Nested)
         FSink.ShowInfo(destination, false);
     if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
-        FSink.ShowInfo(CopyFailedLine(destination, SysErrorMessage(LastSystemError())), false);
+        const unsigned long error = LastSystemError();
+        FSink.ShowInfo(CopyFailedLine(destination, SysErrorMessage(error)), false);
         ++FFailedCount;
     }
     ++CopiedCount;
