@@ -143,13 +143,19 @@ TEST(ReadValue, SearchesEverySectionOfTheNameOnly) {
         std::string section, key;
         TVariant expected;
     };
+    // "only" stands in the second section named A; "k" of section B is outside it.
+    // clang-format off
     const Case cases[] = {
-        {"A", "k", "a1"s},        {"A", "only", "a2"s}, // stands only in the second section of that
-                                                        // name
-        {"B", "m", "b\r\nmore"s}, {"B", "k", "default"s}, // not outside the section
-        {"C", "k", "default"s},   {"", "k", "top"s},      {"", "only", "b"s},
+        {"A", "k", "a1"s},
+        {"A", "only", "a2"s},
+        {"B", "m", "b\r\nmore"s},
+        {"B", "k", "default"s},
+        {"C", "k", "default"s},
+        {"", "k", "top"s},
+        {"", "only", "b"s},
         {"A", "bom", u"\u00e9"s},
     };
+    // clang-format on
     for (const auto& c : cases) {
         TINIStringList list = ListOf(text);
         list.FCursor = 4;

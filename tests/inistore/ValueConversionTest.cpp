@@ -61,13 +61,24 @@ TEST(ConvertValue, IntegerKindsGiveA32BitNumberOrTheDefault) {
 
 TEST(ConvertValue, FloatKindsGiveADoubleOrZero) {
     const TVariant fallback = 9.5;
+    // clang-format off
     const Case cases[] = {
-        {"1.5", fallback, 1.5},     {"  -.5e2", fallback, -50.0}, {"+5.", fallback, 5.0},
-        {"1E+3", fallback, 1000.0}, {"1,5", fallback, 0.0}, // "." whatever the locale
-        {"", fallback, 0.0},        {".", fallback, 0.0},         {"1e", fallback, 0.0},
-        {"1.5 ", fallback, 0.0},    {"abc", fallback, 0.0},       {"1e999", fallback, 0.0},
-        {"2.25", 1.0f, 2.25},       {"2.25", TCurrency{1}, 2.25}, {"2.25", TDateTime{1}, 2.25},
+        {"1.5", fallback, 1.5},
+        {"  -.5e2", fallback, -50.0},
+        {"+5.", fallback, 5.0},
+        {"1E+3", fallback, 1000.0},
+        {"1,5", fallback, 0.0}, // "." whatever the locale
+        {"", fallback, 0.0},
+        {".", fallback, 0.0},
+        {"1e", fallback, 0.0},
+        {"1.5 ", fallback, 0.0},
+        {"abc", fallback, 0.0},
+        {"1e999", fallback, 0.0},
+        {"2.25", 1.0f, 2.25},
+        {"2.25", TCurrency{1}, 2.25},
+        {"2.25", TDateTime{1}, 2.25},
     };
+    // clang-format on
     Check(std::begin(cases), std::end(cases));
 }
 
