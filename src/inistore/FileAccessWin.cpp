@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 
 namespace {
 
@@ -91,6 +93,9 @@ std::string ReadWholeFile(const std::string& FileName) {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.Get(), &size))
         throw ESetupError("Stream read error");
+    // A 32-bit process cannot hold a file of 4 GB or more; a cut size would read part of it.
+    if (static_cast<unsigned long long>(size.QuadPart) >= PTRDIFF_MAX)
+        throw std::bad_alloc();
     std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
