@@ -43,6 +43,11 @@ bool IsPlainLanguageFile(const std::string& FileName);
 
 class TLanguageFile {
   public:
+    TLanguageFile() = default;
+    // The items point into this object's own text, so it stays where it was created.
+    TLanguageFile(const TLanguageFile&) = delete;
+    TLanguageFile& operator=(const TLanguageFile&) = delete;
+
     // Sets FileName, reads the file (unscrambled unless IsPlainLanguageFile) and replaces the
     // items and every header field by its content. False when the file cannot be opened or
     // read, or memory runs out: the header fields then keep their old values (unless the
