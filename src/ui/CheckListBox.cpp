@@ -1,0 +1,52 @@
+#include "ui/CheckListBox.h"
+
+#include <commctrl.h>
+
+void TCheckListBox::Create(const TCheckListBoxArgs& Args) {
+    TControl::Create(WC_LISTVIEWA,
+                     WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL |
+                         LVS_SHOWSELALWAYS,
+                     WS_EX_CLIENTEDGE, Args.Parent, Args.Left, Args.Top, Args.Width, Args.Height);
+    ListView_SetExtendedListViewStyle(FHandle, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    LVCOLUMNA column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 100;
+    SendMessageA(FHandle, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    ListView_SetColumnWidth(FHandle, 0, LVSCW_AUTOSIZE_USEHEADER);
+}
+
+int TCheckListBox::Add(const std::string& Text, const std::string& Value) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = Count();
+    item.pszText = const_cast<char*>(Text.c_str());
+    const int index = static_cast<int>(
+        SendMessageA(FHandle, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    FValues.push_back(Value);
+    SetChecked(index, false);
+    ListView_SetColumnWidth(FHandle, 0, LVSCW_AUTOSIZE_USEHEADER);
+    return index;
+}
+
+void TCheckListBox::Clear() {
+    ListView_DeleteAllItems(FHandle);
+    FValues.clear();
+}
+
+std::string TCheckListBox::Text(int Index) const {
+    char buffer[1024] = {};
+    LVITEMA item{};
+    item.iSubItem = 0;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof(buffer);
+    SendMessageA(FHandle, LVM_GETITEMTEXTA, Index, reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
+bool TCheckListBox::Checked(int Index) const {
+    return ListView_GetCheckState(FHandle, Index) != 0;
+}
+
+void TCheckListBox::SetChecked(int Index, bool Value) {
+    ListView_SetCheckState(FHandle, Index, Value ? TRUE : FALSE);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// TCheckListBox: a list of entries with check boxes; each entry carries a text value of its own.
+
+#include "ui/Control.h"
+
+#include <vector>
+
+struct TCheckListBoxArgs {
+    HWND Parent = nullptr;
+    int Left = 0, Top = 0, Width = 0, Height = 0; // 96-DPI units
+};
+
+class TCheckListBox : public TControl {
+  public:
+    void Create(const TCheckListBoxArgs& Args);
+    // Appends an entry, unchecked; gives its index.
+    int Add(const std::string& Text, const std::string& Value);
+    void Clear();
+    int Count() const { return static_cast<int>(FValues.size()); }
+    std::string Text(int Index) const;
+    const std::string& Value(int Index) const { return FValues[Index]; }
+    bool Checked(int Index) const;
+    void SetChecked(int Index, bool Value);
+
+  private:
+    std::vector<std::string> FValues; // by entry index; entries are never reordered
+};

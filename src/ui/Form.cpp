@@ -1,0 +1,105 @@
+#include "ui/Form.h"
+
+#include "common/SetupError.h"
+#include "ui/Application.h"
+#include "ui/Dpi.h"
+
+namespace {
+const char* const FormClass = "SetupForm";
+const DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+const DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+} // namespace
+
+void TForm::Create(const TFormArgs& Args) {
+    WNDCLASSEXA existing{};
+    existing.cbSize = sizeof(existing);
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!GetClassInfoExA(instance, FormClass, &existing)) {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = FormClass;
+        if (Args.IconId) {
+            wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(Args.IconId));
+            wc.hIconSm = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(Args.IconId),
+                                                       IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), 0));
+        }
+        RegisterClassExA(&wc);
+    }
+    RECT frame{0, 0, Scale(Args.ClientWidth), Scale(Args.ClientHeight)};
+    AdjustWindowRectEx(&frame, FormStyle, FALSE, FormExStyle);
+    HWND window = CreateWindowExA(FormExStyle, FormClass, Args.Caption.c_str(), FormStyle,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                                  frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    if (!window)
+        throw ESetupError("Cannot create the main window. " + SysErrorMessage(GetLastError()));
+    Attach(window);
+    // The default font: text 13 pixels high at 96 DPI.
+    FFormFont = std::make_unique<TFont>(TFont::DefaultFace(), 11);
+    SetFont(FFormFont->Handle());
+    Application.MainWindow = window;
+}
+
+void TForm::Show() {
+    if (!FShown) {
+        RECT r{};
+        GetWindowRect(FHandle, &r);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        SetWindowPos(FHandle, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        FShown = true;
+    }
+    ShowWindow(FHandle, SW_SHOW);
+    UpdateWindow(FHandle);
+}
+
+void TForm::Close() {
+    if (FHandle)
+        SendMessageA(FHandle, WM_CLOSE, 0, 0);
+}
+
+int TForm::Run() {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        // Tab and arrow keys move between the controls as in a dialog.
+        if (Application.MainWindow && IsDialogMessageA(Application.MainWindow, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+LRESULT TForm::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    LRESULT result = 0;
+    if (ContainerMessage(FHandle, Msg, WParam, LParam, result))
+        return result;
+    switch (Msg) {
+    case WM_SIZE: {
+        RECT r{};
+        GetClientRect(FHandle, &r);
+        Children.Realign(r);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(WParam) != WA_INACTIVE)
+            Application.Invoke(OnActivate);
+        return Default(Msg, WParam, LParam);
+    case WM_CLOSE:
+        DestroyWindow(FHandle);
+        return 0;
+    case WM_DESTROY:
+        if (Application.MainWindow == FHandle) {
+            Application.MainWindow = nullptr;
+            Application.Terminate();
+        }
+        return 0;
+    default:
+        return TCustomControl::Message(Msg, WParam, LParam);
+    }
+}

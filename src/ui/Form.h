@@ -1,0 +1,36 @@
+#pragma once
+// TForm: the program's one top-level window: a fixed dialog border with a close box, a client
+// area of a given size, centred on the screen when first shown. Closing it ends the program.
+
+#include "ui/Control.h"
+#include "ui/Font.h"
+
+#include <functional>
+#include <memory>
+
+struct TFormArgs {
+    int ClientWidth = 0, ClientHeight = 0; // 96-DPI units
+    std::string Caption;
+    int IconId = 0; // resource id of the window's icon; 0 for none
+};
+
+class TForm : public TCustomControl {
+  public:
+    void Create(const TFormArgs& Args);
+    // Shows the window, centred on the screen the first time.
+    void Show();
+    // Closes the window as its close box does: it is destroyed and the program asked to end.
+    void Close();
+    // Runs the event loop until the program is asked to end; gives the exit code.
+    static int Run();
+
+    TAlignList Children;
+    std::function<void()> OnActivate; // each time the window becomes the active one
+
+  protected:
+    LRESULT Message(UINT Msg, WPARAM WParam, LPARAM LParam) override;
+
+  private:
+    std::unique_ptr<TFont> FFormFont;
+    bool FShown = false;
+};

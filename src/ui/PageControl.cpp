@@ -1,0 +1,66 @@
+#include "ui/PageControl.h"
+
+#include "ui/Dpi.h"
+
+namespace {
+const char* const PagesClass = "SetupPageControl";
+const int PageInset = 4; // the frame around the pages, in 96-DPI units
+} // namespace
+
+void TPageControl::Create(const TPageControlArgs& Args) {
+    RegisterClassOnce(PagesClass);
+    TControl::Create(PagesClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                     WS_EX_CONTROLPARENT, Args.Parent, Args.Left, Args.Top, Args.Width,
+                     Args.Height);
+}
+
+RECT TPageControl::PageRect() const {
+    RECT r{};
+    GetClientRect(FHandle, &r);
+    InflateRect(&r, -Scale(PageInset), -Scale(PageInset));
+    return r;
+}
+
+void TPageControl::AddPage(TPanel& Page, const std::string& Caption) {
+    TPanelArgs args;
+    args.Parent = FHandle;
+    args.Caption = "";
+    Page.Create(args);
+    SetWindowTextA(Page.Handle(), Caption.c_str()); // named, but never drawn
+    Page.SetVisible(false);
+    const RECT r = PageRect();
+    Page.SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    FPages.push_back(&Page);
+}
+
+TPanel* TPageControl::ActivePage() const {
+    return FActive;
+}
+
+void TPageControl::SetActivePage(TPanel& Page) {
+    FActive = &Page;
+    for (TPanel* page : FPages)
+        if (page != &Page)
+            page->SetVisible(false);
+    Page.SetVisible(true);
+}
+
+LRESULT TPageControl::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    LRESULT result = 0;
+    if (ContainerMessage(FHandle, Msg, WParam, LParam, result))
+        return result;
+    if (Msg == WM_SIZE) {
+        const RECT r = PageRect();
+        for (TPanel* page : FPages)
+            page->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        InvalidateRect(FHandle, nullptr, TRUE);
+        return 0;
+    }
+    return TCustomControl::Message(Msg, WParam, LParam);
+}
+
+void TPageControl::Paint(HDC DC, const RECT&) {
+    RECT box{};
+    GetClientRect(FHandle, &box);
+    DrawEdge(DC, &box, EDGE_RAISED, BF_RECT);
+}

@@ -1,0 +1,135 @@
+#include "ui/ScrollBox.h"
+
+#include "ui/Dpi.h"
+
+#include <algorithm>
+
+namespace {
+const char* const ScrollBoxClass = "SetupScrollBox";
+const int Bars[2] = {SB_HORZ, SB_VERT};
+} // namespace
+
+void TScrollBox::Create(const TScrollBoxArgs& Args) {
+    RegisterClassOnce(ScrollBoxClass);
+    TControl::Create(ScrollBoxClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
+                     WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, Args.Parent, Args.Left, Args.Top,
+                     Args.Width, Args.Height);
+    UpdateBars();
+}
+
+void TScrollBox::SetContent(TControl& Window, TScrollable& Content, int Margin) {
+    FWindow = &Window;
+    FContent = &Content;
+    FMargin = Scale(Margin);
+    ContentChanged();
+}
+
+int TScrollBox::Extent(int Bar) const {
+    if (!FContent)
+        return 0;
+    const SIZE size = FContent->Extent();
+    return 2 * FMargin + (Bar == 0 ? size.cx : size.cy);
+}
+
+int TScrollBox::Visible(int Bar) const {
+    RECT r{};
+    GetClientRect(FHandle, &r);
+    return Bar == 0 ? r.right : r.bottom;
+}
+
+int TScrollBox::MaxPosition() const {
+    return std::max(0, Extent(1) - Visible(1));
+}
+
+void TScrollBox::ContentChanged() {
+    UpdateBars();
+    if (FWindow)
+        FWindow->SetBounds(0, 0, Visible(0), Visible(1));
+    Scroll(0, FPos[0]);
+    Scroll(1, FPos[1]);
+}
+
+void TScrollBox::SetPosition(int Value) {
+    Scroll(1, Value);
+}
+
+void TScrollBox::Scroll(int Bar, int Position) {
+    const int limit = std::max(0, Extent(Bar) - Visible(Bar));
+    FPos[Bar] = std::clamp(Position, 0, limit);
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_POS;
+    info.nPos = FPos[Bar];
+    SetScrollInfo(FHandle, Bars[Bar], &info, TRUE);
+    if (FContent)
+        FContent->SetScrollOrigin(POINT{FPos[0] - FMargin, FPos[1] - FMargin});
+}
+
+void TScrollBox::UpdateBars() {
+    // Showing or hiding a bar resizes the client area, which sends WM_SIZE back here.
+    if (FUpdating)
+        return;
+    FUpdating = true;
+    for (int bar = 0; bar < 2; ++bar) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        info.nMax = std::max(0, Extent(bar) - 1);
+        info.nPage = static_cast<UINT>(std::max(0, Visible(bar)));
+        SetScrollInfo(FHandle, Bars[bar], &info, TRUE);
+    }
+    FUpdating = false;
+}
+
+LRESULT TScrollBox::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    LRESULT result = 0;
+    if (ContainerMessage(FHandle, Msg, WParam, LParam, result))
+        return result;
+    switch (Msg) {
+    case WM_SIZE:
+        ContentChanged();
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        const int bar = Msg == WM_HSCROLL ? 0 : 1;
+        const int line = 16, page = std::max(1, Visible(bar) - line);
+        int pos = FPos[bar];
+        switch (LOWORD(WParam)) {
+        case SB_LINEUP:
+            pos -= line;
+            break;
+        case SB_LINEDOWN:
+            pos += line;
+            break;
+        case SB_PAGEUP:
+            pos -= page;
+            break;
+        case SB_PAGEDOWN:
+            pos += page;
+            break;
+        case SB_TOP:
+            pos = 0;
+            break;
+        case SB_BOTTOM:
+            pos = Extent(bar);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info{sizeof(info), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+            GetScrollInfo(FHandle, Bars[bar], &info);
+            pos = info.nTrackPos;
+            break;
+        }
+        default:
+            break;
+        }
+        Scroll(bar, pos);
+        return 0;
+    }
+    case WM_MOUSEWHEEL:
+        Scroll(1, FPos[1] - GET_WHEEL_DELTA_WPARAM(WParam) * 48 / WHEEL_DELTA);
+        return 0;
+    default:
+        return TCustomControl::Message(Msg, WParam, LParam);
+    }
+}

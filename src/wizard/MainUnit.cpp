@@ -1,0 +1,345 @@
+#include "wizard/MainUnit.h"
+
+#include "common/Paths.h"
+#include "common/SetupError.h"
+#include "common/Text.h"
+#include "install/AppPaths.h"
+#include "install/HostLocations.h"
+#include "install/InstallRun.h"
+#include "install/ItemCopier.h"
+#include "translations/Translations.h"
+#include "translations/WizardTexts.h"
+#include "ui/Application.h"
+#include "ui/Artwork.h"
+#include "ui/Dpi.h"
+#include "ui/Resample.h"
+#include "wizard/Resources.h"
+
+std::string LanguageFileName;
+
+namespace {
+// Positions of the navigation buttons on every page (96-DPI units).
+const int NavTop = 140, NavWidth = 43, NavHeight = 27;
+const int CloseLeft = 345, BackLeft = 390, NextLeft = 436, FinishLeft = 481;
+
+TPictureButtonArgs NavButton(HWND Page, int Left, TButtonGlyph Glyph, const char* Action,
+                             bool Enabled) {
+    TPictureButtonArgs args;
+    args.Parent = Page;
+    args.Left = Left;
+    args.Top = NavTop;
+    args.Width = NavWidth;
+    args.Height = NavHeight;
+    args.Picture = ButtonGlyph(Glyph, true);
+    args.GreyedPicture = ButtonGlyph(Glyph, false);
+    args.Action = Action;
+    args.Enabled = Enabled;
+    return args;
+}
+} // namespace
+
+TSetupForm::TSetupForm() {
+    CreateComponents();
+    Application.Invoke([this] { FormCreate(); });
+}
+
+TSetupForm::~TSetupForm() = default;
+
+void TSetupForm::CreateComponents() {
+    TForm::Create({678, 313, "Tessaly Language pack", IconResourceId});
+    const HWND form = Handle();
+    FTitleFont = std::make_unique<TFont>("Verdana", 27, false, true);
+    FLanguageFont = std::make_unique<TFont>("Verdana", 27, true, false);
+    FSubTitleFont = std::make_unique<TFont>("Verdana", 11);
+
+    TPanelArgs panel;
+    panel.Parent = form;
+    panel.Width = 678;
+    panel.Height = 313;
+    panel.BevelOuter = TBevel::Raised;
+    panel.BorderWidth = 4;
+    FormPanel.Create(panel);
+    Children.Add(FormPanel, TAlign::Client);
+
+    panel = {};
+    panel.Parent = FormPanel.Handle();
+    panel.Width = 130;
+    panel.Height = 303;
+    panel.BevelOuter = TBevel::Lowered;
+    panel.BevelWidth = 2;
+    panel.Color = RGB(0, 0, 0);
+    LeftPanel.Create(panel);
+    FormPanel.Children.Add(LeftPanel, TAlign::Left);
+
+    panel = {};
+    panel.Parent = FormPanel.Handle();
+    panel.Width = 538;
+    panel.Height = 303;
+    panel.BorderWidth = 3;
+    MainPanel.Create(panel);
+    FormPanel.Children.Add(MainPanel, TAlign::Client);
+
+    panel = {};
+    panel.Parent = MainPanel.Handle();
+    panel.Width = 532;
+    panel.Height = 44;
+    panel.Caption = "Tessaly language pack";
+    TitlePanel.Create(panel);
+    TitlePanel.SetFont(FTitleFont->Handle());
+    MainPanel.Children.Add(TitlePanel, TAlign::Top);
+
+    panel.Height = 43;
+    panel.BevelOuter = TBevel::Raised;
+    panel.Caption = "Language";
+    languagePanel.Create(panel);
+    languagePanel.SetFont(FLanguageFont->Handle());
+    MainPanel.Children.Add(languagePanel, TAlign::Top);
+
+    panel.Height = 13;
+    panel.BevelOuter = TBevel::None;
+    panel.Caption = "by...";
+    SubTitlePanel.Create(panel);
+    SubTitlePanel.SetFont(FSubTitleFont->Handle());
+    MainPanel.Children.Add(SubTitlePanel, TAlign::Top);
+
+    PageControl.Create({MainPanel.Handle(), 0, 0, 532, 197});
+    PageControl.OnChange = [this] { PageControlChange(); };
+    MainPanel.Children.Add(PageControl, TAlign::Client);
+    PageControl.AddPage(TabSheet1, "TabSheet1");
+    PageControl.AddPage(TabSheet2, "TabSheet2");
+    PageControl.AddPage(TabSheet3, "TabSheet3");
+    PageControl.AddPage(TabSheet4, "TabSheet4");
+
+    WizardImage.Create({LeftPanel.Handle(), 0, 0, 126, 299, RGB(0, 0, 0)});
+    WizardImage.SetPicture(WizardBanner());
+    LeftPanel.Children.Add(WizardImage, TAlign::Client);
+
+    // Page 1: the host folder. The edit comes first in the tab order.
+    PathEdit.Create({TabSheet1.Handle(), 8, 24, 490, 21, "c:\\program files\\"});
+    PathEditLabel.Create({TabSheet1.Handle(), 8, 8, 484, 13, "Select the Tessaly directory"});
+    TPictureButtonArgs browse;
+    browse.Parent = TabSheet1.Handle();
+    browse.Left = 500;
+    browse.Top = 24;
+    browse.Width = 21;
+    browse.Height = 20;
+    browse.Picture = FolderGlyph();
+    browse.GreyedPicture = Greyed(browse.Picture);
+    browse.Action = "Browse";
+    browse.Flat = true;
+    BrowseBtn.Create(browse);
+    BrowseBtn.OnClick = [this] { BrowseBtnClick(); };
+    DirBrowser.Domain = TShellDomain::sdDrives;
+    DirBrowser.Owner = form;
+    CreateNavigation(TabSheet1, &CloseBtn1, &BackBtn1, &NextBtn1, &FinishBtn1);
+    BackBtn1.SetEnabled(false);
+    FinishBtn1.SetEnabled(false);
+
+    // Page 2: the items.
+    ItemListLabel.Create(
+        {TabSheet2.Handle(), 8, 8, 510, 13, "Select the translated items you want to install"});
+    ManualCheck.Create({TabSheet2.Handle(), 11, 32, 264, 14, "Users guide"});
+    TemplatesCheck.Create({TabSheet2.Handle(), 11, 51, 264, 14, "Template files"});
+    ReportsCheck.Create({TabSheet2.Handle(), 11, 71, 264, 14, "Reports"});
+    PrefsCheck.Create({TabSheet2.Handle(), 11, 90, 264, 14, "Preferences"});
+    CreateNavigation(TabSheet2, &CloseBtn2, &BackBtn2, &NextBtn2, &FinishBtn2);
+    FinishBtn2.SetEnabled(false);
+
+    // Page 3: the preference sets.
+    PreferenceSetLabel.Create({TabSheet3.Handle(), 8, 8, 76, 13, "Preference sets", true});
+    PrefSetsList.Create({TabSheet3.Handle(), 8, 24, 311, 144});
+    CreateNavigation(TabSheet3, &SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4);
+    SpeedButton3.SetEnabled(false);
+
+    // Page 4: the progress log and the button that ends the wizard.
+    ScrollBox.Create({TabSheet4.Handle(), 8, 7, 461, 161});
+    InfoText.Create({ScrollBox.Handle(), "InfoText"});
+    ScrollBox.SetContent(InfoText, InfoText, 3);
+    CloseBtnX.Create(
+        NavButton(TabSheet4.Handle(), FinishLeft, TButtonGlyph::CloseFinal, "Close", false));
+    CloseBtnX.OnClick = [this] { CloseBtnClick(); };
+
+    // As designed: the items page active and its tab visible, until start-up moves on.
+    PageControl.SetActivePage(TabSheet2);
+    OnActivate = [this] { FormActivate(); };
+}
+
+void TSetupForm::CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureButton* Back,
+                                  TPictureButton* Next, TPictureButton* Finish) {
+    const HWND parent = Page.Handle();
+    Close->Create(NavButton(parent, CloseLeft, TButtonGlyph::Close, "Close", true));
+    Close->OnClick = [this] { CloseBtnClick(); };
+    Back->Create(NavButton(parent, BackLeft, TButtonGlyph::Back, "Back", true));
+    Back->OnClick = [this] { BackBtnClick(); };
+    Next->Create(NavButton(parent, NextLeft, TButtonGlyph::Next, "Next", true));
+    Next->OnClick = [this] { NextBtnClick(); };
+    Finish->Create(NavButton(parent, FinishLeft, TButtonGlyph::Finish, "Finish", true));
+    Finish->OnClick = [this] { FinishBtnClick(); };
+}
+
+void TSetupForm::FormCreate() {
+    // 1. Without setup.ini there is nothing to install: report why and end the program.
+    SetupIni = std::make_unique<TINIStringList>();
+    try {
+        SetupIni->LoadFromFile(AppDir() + "setup.ini");
+    } catch (const std::exception& E) {
+        Application.ShowException(E);
+        Application.Terminate();
+        return;
+    }
+    // 2. to 6. The data folder and the language file.
+    DataDir = AddBackslash(GetSetupValue("DataDir", ""));
+    LanguageFile = std::make_unique<TLanguageFile>();
+    LanguageFileName = FindLanguageFile();
+    if (LanguageFileName.empty()) {
+        Application.ShowMessage("Language file not found!", MB_OK);
+        Application.Terminate();
+        return;
+    }
+    LanguageFile->LoadFromFile(LanguageFileName); // an unreadable file leaves it empty
+    // 7. The item captions and the set list's label.
+    for (auto [control, row] : {std::pair<TControl*, TTextRow>{&ManualCheck, kRowManual},
+                                {&TemplatesCheck, kRowTemplates},
+                                {&ReportsCheck, kRowReports},
+                                {&PrefsCheck, kRowPreferences},
+                                {&PreferenceSetLabel, kRowPreferenceSets}})
+        control->SetCaption(TranslateRow(row, control->Caption()));
+    // 8. to 11. Item states, title, language, author, labels and the window caption.
+    PresetItemChecks();
+    TitlePanel.SetCaption(GetSetupValue("Title", TitlePanel.Caption()));
+    languagePanel.SetCaption(TranslateRow(kRowLanguage, ""));
+    SubTitlePanel.SetCaption(TranslateRow(kRowAuthor, ""));
+    PathEditLabel.SetCaption(TranslateRow(kRowPathLabel, PathEditLabel.Caption()));
+    ItemListLabel.SetCaption(TranslateRow(kRowItemsLabel, ItemListLabel.Caption()));
+    SetCaption(TitlePanel.Caption() + " - " + languagePanel.Caption());
+    // 12. The tabs are never shown; the wizard starts on its first page.
+    PageControl.SetActivePage(TabSheet1);
+    // 13. May throw for a registered command that is not text; PathEdit then keeps its text.
+    ProposeHostFolder();
+}
+
+void TSetupForm::PresetItemChecks() {
+    const bool fonts = !LanguageFile->MainFont.empty() || !LanguageFile->BrowserFont.empty() ||
+                       !LanguageFile->EditorFont.empty() || !LanguageFile->GridFont.empty();
+    const std::pair<TCheckBox*, bool> items[] = {
+        {&ManualCheck, !GetSetupValue("Manual", "").empty()},
+        {&TemplatesCheck, !GetSetupValue("Templates", "").empty()},
+        {&ReportsCheck, !GetSetupValue("Reports", "").empty()},
+        {&PrefsCheck, !GetSetupValue("Preferences", "").empty() || fonts}};
+    // An item is either offered (checked, may be unchecked) or not offered (greyed).
+    for (const auto& [box, offered] : items) {
+        box->SetChecked(offered);
+        box->SetEnabled(offered);
+    }
+}
+
+void TSetupForm::ProposeHostFolder() {
+    PathEdit.SetText(::ProposeHostFolder());
+}
+
+void TSetupForm::FormActivate() {
+    // The pages end 4 pixels below the navigation buttons; a second activation changes nothing.
+    const int height =
+        Height() + CloseBtn1.Top() + CloseBtn1.Height() + Scale(4) - TabSheet1.Height();
+    SetWindowPos(Handle(), nullptr, 0, 0, Width(), height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The banner fills the panel inside its bevel; a picture that cannot be resized stays.
+    try {
+        const TPixels copy = WizardImage.Picture();
+        const int width = LeftPanel.Width() - Scale(4),
+                  pictureHeight = LeftPanel.Height() - Scale(4);
+        if (copy.Width != width || copy.Height != pictureHeight)
+            WizardImage.SetPicture(ResampleLanczos3(copy, width, pictureHeight));
+    } catch (const std::exception&) {
+    }
+}
+
+void TSetupForm::BackBtnClick() {
+    if (PageControl.ActivePage() == &TabSheet2)
+        PageControl.SetActivePage(TabSheet1);
+    if (PageControl.ActivePage() == &TabSheet3)
+        PageControl.SetActivePage(TabSheet2);
+}
+
+void TSetupForm::NextBtnClick() {
+    if (PageControl.ActivePage() == &TabSheet1) {
+        PageControl.SetActivePage(TabSheet2);
+    } else if (PageControl.ActivePage() == &TabSheet2) {
+        FillPreferenceSets();
+        PageControl.SetActivePage(TabSheet3);
+    }
+}
+
+void TSetupForm::FillPreferenceSets() {
+    FindPreferenceSets(AddBackslash(PathEdit.Text()));
+    PrefSetsList.Clear();
+    auto add = [this](const std::string& Path, bool Checked) {
+        std::string name;
+        try {
+            name = PreferenceSetName(Path);
+        } catch (const ESetupError& E) {
+            // The error names the file; the set stays in the list, unchecked, so the user
+            // sees it and is not kept on this page.
+            Application.ShowException(E);
+            name = "?";
+            Checked = false;
+        }
+        PrefSetsList.SetChecked(PrefSetsList.Add(name, Path), Checked);
+    };
+    for (const std::string& path : DefaultSets)
+        add(path, true);
+    for (const std::string& path : UserSets)
+        add(path, false);
+}
+
+void TSetupForm::BrowseBtnClick() {
+    DirBrowser.WindowTitle = TranslateRow(kRowSelectDirectory);
+    DirBrowser.StartDirectory = RemoveBackslash(PathEdit.Text());
+    DirBrowser.LabelTitle = PathEditLabel.Caption();
+    if (DirBrowser.Execute())
+        PathEdit.SetText(Trim(DirBrowser.FolderPath()));
+}
+
+void TSetupForm::CloseBtnClick() {
+    Close();
+}
+
+void TSetupForm::FinishBtnClick() {
+    InfoText.Clear();
+    ScrollBox.ContentChanged();
+    PageControl.SetActivePage(TabSheet4);
+    try {
+        Install();
+    } catch (const std::exception& E) {
+        // The run has logged the failure; the user can still leave with the wizard's button.
+        CloseBtnX.SetEnabled(true);
+        Application.ShowException(E);
+        return;
+    }
+    CloseBtnX.SetEnabled(true);
+}
+
+void TSetupForm::ShowInfo(const std::string& Text, bool SameLine) {
+    InfoText.Add(Text, SameLine);
+    ScrollBox.ContentChanged();
+    ScrollBox.ScrollToEnd();
+    // The run does not return to the event loop: paint the new line now.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void TSetupForm::CopyItems(const std::string& Spec, bool IntoLanguageFolder) {
+    ::CopyItems(Spec, IntoLanguageFolder, PathEdit.Text(), *this);
+}
+
+void TSetupForm::Install() {
+    TInstallChoices choices;
+    choices.HostDir = PathEdit.Text();
+    choices.Manual = ManualCheck.Checked();
+    choices.Templates = TemplatesCheck.Checked();
+    choices.Reports = ReportsCheck.Checked();
+    choices.Prefs = PrefsCheck.Checked();
+    for (int i = 0; i < PrefSetsList.Count(); ++i)
+        if (PrefSetsList.Checked(i))
+            choices.PrefSetPaths.push_back(PrefSetsList.Value(i));
+    ::Install(choices, *this);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// TSetupForm: the wizard window. Its creation runs the whole start-up (FormCreate); its four
+// pages lead the user from the host folder over the items and the preference sets to the
+// installation run, whose progress it shows in its log.
+
+#include "install/ProgressSink.h"
+#include "shellbrowser/ShellBrowser.h"
+#include "ui/CheckBox.h"
+#include "ui/CheckListBox.h"
+#include "ui/Edit.h"
+#include "ui/Font.h"
+#include "ui/Form.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/LogLabel.h"
+#include "ui/PageControl.h"
+#include "ui/Panel.h"
+#include "ui/PictureButton.h"
+#include "ui/ScrollBox.h"
+
+#include <memory>
+#include <string>
+
+// Full path of the language file that start-up found, or empty.
+extern std::string LanguageFileName;
+
+class TSetupForm : public TForm, public TProgressSink {
+    // Before the controls that use them, so they outlive them.
+    std::unique_ptr<TFont> FTitleFont, FLanguageFont, FSubTitleFont;
+
+  public:
+    // Creates the window with its design contents, then runs FormCreate. An exception that
+    // leaves FormCreate is shown in the standard error message box. When start-up ends the
+    // program (Application.Terminated), the window must not be shown.
+    TSetupForm();
+    ~TSetupForm() override;
+
+    // --- components, in declaration order ---
+    TPanel FormPanel, LeftPanel, MainPanel, TitlePanel, languagePanel, SubTitlePanel;
+    TPageControl PageControl;
+    TPanel TabSheet1, TabSheet2;
+    TLabel ItemListLabel;
+    TPanel TabSheet3;
+    TLabel PathEditLabel;
+    TPictureButton BrowseBtn;
+    TEdit PathEdit;
+    TShellBrowser DirBrowser;
+    TPictureButton NextBtn1, CloseBtn1;
+    TImage WizardImage;
+    TCheckBox ManualCheck, TemplatesCheck, ReportsCheck, PrefsCheck;
+    TPictureButton BackBtn1, FinishBtn1, FinishBtn2, NextBtn2, BackBtn2, CloseBtn2;
+    TPanel TabSheet4;
+    TPictureButton CloseBtnX;
+    TScrollBox ScrollBox;
+    TLogLabel InfoText;
+    TPictureButton SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4;
+    TCheckListBox PrefSetsList;
+    TLabel PreferenceSetLabel;
+
+    // --- event handlers ---
+    void BackBtnClick();
+    void NextBtnClick();
+    // The start-up sequence; run once by the constructor.
+    void FormCreate();
+    // Fits the height to the navigation buttons and the picture to the left panel.
+    void FormActivate();
+    void BrowseBtnClick();
+    void CloseBtnClick();
+    // Clears the log, shows the progress page, runs Install and enables CloseBtnX, also when
+    // a preference set could not be saved (that error is shown and logged).
+    void FinishBtnClick();
+    void PageControlChange() {} // the tabs are hidden: the user never changes the page
+
+    // --- further operations ---
+    // Appends a line to the progress log (or to its last line), keeps the newest line in
+    // view and repaints at once.
+    void ShowInfo(const std::string& Text, bool SameLine) override;
+    // Copies the items of Spec into the host folder of PathEdit (or its language folder).
+    void CopyItems(const std::string& Spec, bool IntoLanguageFolder);
+    // The installation run with the state of the item boxes and the checked preference sets.
+    void Install();
+
+  private:
+    void CreateComponents();
+    void CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureButton* Back,
+                          TPictureButton* Next, TPictureButton* Finish);
+    void PresetItemChecks();
+    void ProposeHostFolder();
+    void FillPreferenceSets();
+};

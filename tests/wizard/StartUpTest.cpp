@@ -1,0 +1,149 @@
+#include "WizardFixture.h"
+
+#include "install/AppPaths.h"
+#include "translations/Translations.h"
+#include "ui/Application.h"
+
+namespace {
+
+TEST_F(TWizardTest, StartUpTakesKeysTextsAndItemsFromThePack) {
+    WriteSetupIni("[Setup]\r\n"
+                  "DataDir=data\r\n"
+                  "Title=Tessaly Sprachpaket\r\n"
+                  "Manual=guide.txt\r\n"
+                  "Templates=\r\n"
+                  "reports=Reports\r\n" // other letter case: not the key Reports
+                  "[Translations]\r\n"
+                  "MANUAL=&Handbuch...\r\n"
+                  "PATHLABEL=Tessaly-&Ordner\r\n");
+    WriteFile(
+        Data + "German.lang",
+        Scrambled(LanguageText({"Deutsch", "von Anna", "Tahoma,8"},
+                               LanguageItem("SetupForm", "CopyTemplatesCheck", "&Vorlagen"))));
+    TSetupForm& form = CreateForm();
+
+    EXPECT_TRUE(Boxes->Texts().empty());
+    EXPECT_FALSE(Application.Terminated);
+    EXPECT_EQ(LanguageFileName, Data + "German.lang");
+    EXPECT_EQ(DataDir, "data\\");
+    struct TItem {
+        TCheckBox& Box;
+        const char* Caption;
+        bool Offered;
+    };
+    const TItem items[] = {
+        {form.ManualCheck, "Handbuch", true},     // setup.ini translation, cleaned
+        {form.TemplatesCheck, "Vorlagen", false}, // language file translation, cleaned
+        {form.ReportsCheck, "Reports", false},    // design caption
+        {form.PrefsCheck, "Preferences", true},   // offered for the grid font alone
+    };
+    for (const TItem& item : items) {
+        EXPECT_EQ(item.Box.Caption(), item.Caption);
+        EXPECT_EQ(item.Box.Checked(), item.Offered) << item.Caption;
+        EXPECT_EQ(item.Box.Enabled(), item.Offered) << item.Caption;
+    }
+    EXPECT_EQ(form.TitlePanel.Caption(), "Tessaly Sprachpaket");
+    EXPECT_EQ(form.languagePanel.Caption(), "Deutsch");
+    EXPECT_EQ(form.SubTitlePanel.Caption(), "von Anna");
+    EXPECT_EQ(form.PathEditLabel.Caption(), "Tessaly-&Ordner"); // not cleaned
+    EXPECT_EQ(form.ItemListLabel.Caption(), "Select the translated items you want to install");
+    EXPECT_EQ(form.PreferenceSetLabel.Caption(), "Preference sets");
+    EXPECT_EQ(form.Caption(), "Tessaly Sprachpaket - Deutsch");
+    EXPECT_EQ(form.PageControl.ActivePage(), &form.TabSheet1);
+    EXPECT_EQ(form.PathEdit.Text(), ""); // nothing registered: the design text goes
+}
+
+TEST_F(TWizardTest, LanguageFileSearchInTheDataFolder) {
+    struct TCase {
+        const char* Name;
+        const char* SetupIni;
+        std::string Entry; // the file (or folder, ending in "\") that the case makes
+        DWORD Attributes;
+        bool Found;
+        const char* Language; // languagePanel when found
+    };
+    const TCase cases[] = {
+        {"trailing backslash", "DataDir=data\\\r\n", Data + "German.lang", 0, true, "Deutsch"},
+        {"no DataDir", "Manual=guide.txt\r\n", AppDir() + "Beside.lang", 0, true, "Deutsch"},
+        // A folder cannot be loaded as a language file: the search passes over it.
+        {"folder named .lang", "DataDir=data\r\n", Data + "German.lang\\", 0, false, ""},
+        {"hidden file", "DataDir=data\r\n", Data + "German.lang", FILE_ATTRIBUTE_HIDDEN, false, ""},
+        {"only a .txt language", "DataDir=data\r\n", Data + "German.txt", 0, false, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        WriteSetupIni(c.SetupIni);
+        if (c.Entry.back() == '\\') {
+            CreateDirectoryA(Data.c_str(), nullptr);
+            CreateDirectoryA(c.Entry.c_str(), nullptr);
+        } else {
+            WriteFile(c.Entry, Scrambled(LanguageText({"Deutsch", "Anna"})));
+        }
+        if (c.Attributes)
+            SetFileAttributesA(c.Entry.c_str(), c.Attributes);
+        TSetupForm& form = CreateForm();
+
+        EXPECT_EQ(Application.Terminated, !c.Found);
+        EXPECT_EQ(QuitRequested(), !c.Found);
+        if (c.Found) {
+            EXPECT_TRUE(Boxes->Texts().empty());
+            EXPECT_EQ(form.languagePanel.Caption(), c.Language);
+            EXPECT_EQ(form.Caption(), std::string("Tessaly language pack - ") + c.Language);
+        } else {
+            EXPECT_EQ(Boxes->Texts(), std::vector<std::string>{"Language file not found!"});
+            EXPECT_EQ(form.Caption(), "Tessaly Language pack"); // start-up stopped
+        }
+        RemoveTree(c.Entry);
+        TearDown();
+    }
+}
+
+TEST_F(TWizardTest, UnreadableSetupIniIsReportedAndEndsTheProgram) {
+    WriteFile(Data + "German.lang", Scrambled(LanguageText({"Deutsch", "Anna"})));
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "held open without sharing" : "missing");
+        std::unique_ptr<THeldFile> held;
+        if (exists) {
+            WriteSetupIni("DataDir=data\r\n");
+            held = std::make_unique<THeldFile>(AppDir() + "setup.ini", false);
+        }
+        Boxes = std::make_unique<TMessageBoxWatcher>();
+        TSetupForm& form = CreateForm();
+
+        const std::vector<std::string> texts = Boxes->Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(AppDir() + "setup.ini"), std::string::npos) << texts[0];
+        EXPECT_TRUE(Application.Terminated);
+        EXPECT_TRUE(QuitRequested());
+        EXPECT_FALSE(IsWindowVisible(form.Handle()));
+        EXPECT_EQ(form.Caption(), "Tessaly Language pack"); // nothing after step 1 ran
+        Application.Terminated = false;
+        Form.reset();
+    }
+}
+
+TEST_F(TWizardTest, HostFolderProposedFromTheRegisteredCommand) {
+    WritePack("DataDir=data\r\n");
+    {
+        const TRegisteredCommand command(
+            REG_SZ, std::string("\"C:\\Tessaly 5\\tessaly.exe\" \"%1\"\0", 30));
+        EXPECT_EQ(CreateForm().PathEdit.Text(), "C:\\Tessaly 5");
+    }
+    {
+        const TRegisteredCommand command(REG_SZ, std::string("C:\\tessaly.exe\0", 15));
+        EXPECT_EQ(CreateForm().PathEdit.Text(), "C:");
+    }
+    EXPECT_TRUE(Boxes->Texts().empty());
+
+    // A value that is not text: the standard error box, then the wizard works as designed.
+    const TRegisteredCommand command(REG_DWORD, std::string(4, '\1'));
+    TSetupForm& form = CreateForm();
+    EXPECT_EQ(Boxes->Texts().size(), 1u);
+    EXPECT_FALSE(Application.Terminated);
+    EXPECT_EQ(form.PathEdit.Text(), "c:\\program files\\");
+    EXPECT_EQ(form.PageControl.ActivePage(), &form.TabSheet1);
+    EXPECT_EQ(form.Caption(), "Tessaly language pack - Deutsch");
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#pragma once
+// A language pack made by each test beside the test program (setup.ini, the data folder
+// "data\" with a scrambled language file, a host folder "host\"), the real wizard form on it,
+// and a watcher that answers the program's message boxes and records their texts.
+
+#include "wizard/MainUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// Files and folders by full Windows path.
+void WriteFile(const std::string& Path, const std::string& Bytes); // creates missing folders
+std::string ReadFile(const std::string& Path);                     // "<missing>" when absent
+bool FileExists(const std::string& Path);
+void RemoveTree(const std::string& Path); // clears attributes and deletes, if present
+
+// The text of a language file: header lines 0 to 9, then items made with LanguageItem.
+struct TLanguageHeader {
+    TLanguageHeader(std::string Name, std::string By, std::string Grid = "")
+        : LanguageName(std::move(Name)), Author(std::move(By)), GridFont(std::move(Grid)) {}
+    std::string LanguageName, Author, MainFont, BrowserFont, EditorFont, GridFont;
+};
+std::string LanguageText(const TLanguageHeader& Header, const std::string& Items = "");
+// An item whose TranslatedText1 is Translation.
+std::string LanguageItem(const std::string& Form, const std::string& Component,
+                         const std::string& Translation);
+// Text scrambled as a ".lang" file is stored.
+std::string Scrambled(std::string Text);
+
+// A file opened without sharing (or with read sharing only) for as long as the object lives.
+class THeldFile {
+  public:
+    THeldFile(const std::string& Path, bool ShareRead);
+    ~THeldFile();
+    THeldFile(const THeldFile&) = delete;
+    THeldFile& operator=(const THeldFile&) = delete;
+
+  private:
+    HANDLE FHandle;
+};
+
+// Presses OK on every message box of this process while it lives; records their texts.
+class TMessageBoxWatcher {
+  public:
+    TMessageBoxWatcher();
+    ~TMessageBoxWatcher();
+    std::vector<std::string> Texts() const;
+
+  private:
+    void Watch();
+    mutable std::mutex FLock;
+    std::vector<std::string> FTexts;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
+
+// The default value of HKEY_CLASSES_ROOT\Tessaly\Shell\Open\Command while the object lives.
+class TRegisteredCommand {
+  public:
+    TRegisteredCommand(DWORD Type, const std::string& Bytes);
+    ~TRegisteredCommand();
+    TRegisteredCommand(const TRegisteredCommand&) = delete;
+    TRegisteredCommand& operator=(const TRegisteredCommand&) = delete;
+};
+
+class TWizardTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes setup.ini beside the test program.
+    void WriteSetupIni(const std::string& Text);
+    // setup.ini with SetupIniText, and Data + "German.lang" with the header given.
+    void WritePack(const std::string& SetupIniText,
+                   const TLanguageHeader& Header = {"Deutsch", "Anna"});
+    // Creates the form, which runs its start-up.
+    TSetupForm& CreateForm();
+    // Presses a picture button as a user or a screen reader does.
+    static void Press(TPictureButton& Button);
+    // True when WM_QUIT waits in this thread's queue; takes it out.
+    static bool QuitRequested();
+
+    std::string Data; // the data folder, with backslash
+    std::string Host; // the host folder, without backslash
+    std::unique_ptr<TMessageBoxWatcher> Boxes;
+    std::unique_ptr<TSetupForm> Form;
+};
