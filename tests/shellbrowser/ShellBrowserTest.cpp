@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int TitleControlId = 14146, StatusControlId = 14147;
+constexpr const char* TestsFolder = "C:\\browse_tests"; // one sub-folder per test
 
 std::string WindowText(HWND Window) {
     char Buffer[1024] = {};
@@ -26,8 +27,8 @@ std::string WindowText(HWND Window) {
     return Buffer;
 }
 
-// Polls Condition every 20 ms for up to 60 s (the first dialog of a process can take 20 s
-// under Wine while the shell sets itself up).
+// Polls Condition every 20 ms for up to 60 s (the first dialog of a process can take several
+// seconds under Wine while the shell sets itself up).
 template <typename F> bool WaitFor(F Condition) {
     for (int I = 0; I < 3000; ++I) {
         if (Condition())
@@ -53,19 +54,17 @@ class TDialogDriver {
     std::atomic<bool> Found{false};
 
   private:
+    static BOOL CALLBACK TakeDialog(HWND Window, LPARAM Data) {
+        char Class[16] = {};
+        GetClassNameA(Window, Class, sizeof Class);
+        if (std::string(Class) != "#32770" || !IsWindowVisible(Window))
+            return TRUE;
+        *reinterpret_cast<HWND*>(Data) = Window;
+        return FALSE;
+    }
     static HWND FindDialog(DWORD Thread) {
         HWND Result = nullptr;
-        EnumThreadWindows(
-            Thread,
-            [](HWND Window, LPARAM Data) -> BOOL {
-                char Class[16] = {};
-                GetClassNameA(Window, Class, sizeof Class);
-                if (std::string(Class) != "#32770" || !IsWindowVisible(Window))
-                    return TRUE;
-                *reinterpret_cast<HWND*>(Data) = Window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&Result));
+        EnumThreadWindows(Thread, TakeDialog, reinterpret_cast<LPARAM>(&Result));
         return Result;
     }
     std::thread FThread;
@@ -149,8 +148,8 @@ class ShellBrowserTest : public ::testing::Test {
 
     void SetUp() override {
         static int Serial = 0;
-        CreateDirectoryA("C:\\sb_browse_tests", nullptr);
-        Root = "C:\\sb_browse_tests\\" + std::to_string(GetCurrentProcessId()) + "_" +
+        CreateDirectoryA(TestsFolder, nullptr);
+        Root = std::string(TestsFolder) + "\\" + std::to_string(GetCurrentProcessId()) + "_" +
                std::to_string(++Serial);
         CreateDirectoryA(Root.c_str(), nullptr);
         Picked = Root + "\\Picked";
@@ -172,7 +171,7 @@ class ShellBrowserTest : public ::testing::Test {
         // time stamps, and reading a folder can move its access time (relatime) between two
         // looks at the same folder; with the last write well before the last access, the
         // access time stays put.
-        for (const std::string& Folder : {std::string("C:\\sb_browse_tests"), Root, Picked})
+        for (const std::string& Folder : {std::string(TestsFolder), Root, Picked})
             SettleTimeStamp(Folder);
 
         Browser.Domain = TShellDomain::sdDrives;
@@ -184,7 +183,7 @@ class ShellBrowserTest : public ::testing::Test {
         DeleteFileA(LangPath.c_str());
         RemoveDirectoryA(Picked.c_str());
         RemoveDirectoryA(Root.c_str());
-        RemoveDirectoryA("C:\\sb_browse_tests");
+        RemoveDirectoryA(TestsFolder);
     }
 
     // Records every selection, accepting each.
