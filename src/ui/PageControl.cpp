@@ -24,9 +24,9 @@ RECT TPageControl::PageRect() const {
 void TPageControl::AddPage(TPanel& Page, const std::string& Caption) {
     TPanelArgs args;
     args.Parent = FHandle;
-    args.Caption = "";
+    args.Caption = Caption; // names the page; there is no tab to show it
+    args.ShowCaption = false;
     Page.Create(args);
-    SetWindowTextA(Page.Handle(), Caption.c_str()); // named, but never drawn
     Page.SetVisible(false);
     const RECT r = PageRect();
     Page.SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);

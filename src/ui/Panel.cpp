@@ -33,6 +33,7 @@ void TPanel::Create(const TPanelArgs& Args) {
     FBevelWidth = FBevel == TBevel::None ? 0 : Scale(Args.BevelWidth);
     FBorderWidth = Scale(Args.BorderWidth);
     FColor = Args.Color;
+    FShowCaption = Args.ShowCaption;
     TControl::Create(PanelClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                      WS_EX_CONTROLPARENT, Args.Parent, Args.Left, Args.Top, Args.Width, Args.Height,
                      Args.Caption);
@@ -72,7 +73,7 @@ void TPanel::Paint(HDC DC, const RECT&) {
     SetBkColor(DC, back);
     ExtTextOutA(DC, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
     DrawBevel(DC, box, FBevel, FBevelWidth);
-    const std::string text = Caption();
+    const std::string text = FShowCaption ? Caption() : std::string();
     if (!text.empty()) {
         SetBkMode(DC, TRANSPARENT);
         SetTextColor(DC, GetSysColor(COLOR_WINDOWTEXT));

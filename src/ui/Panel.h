@@ -14,6 +14,7 @@ struct TPanelArgs {
     int BorderWidth = 0;          // 96-DPI units, inside the bevel
     COLORREF Color = CLR_INVALID; // CLR_INVALID: the button face
     std::string Caption;
+    bool ShowCaption = true; // false: the caption only names the panel
 };
 
 class TPanel : public TCustomControl {
@@ -34,6 +35,7 @@ class TPanel : public TCustomControl {
     TBevel FBevel = TBevel::None;
     int FBevelWidth = 0, FBorderWidth = 0;
     COLORREF FColor = CLR_INVALID;
+    bool FShowCaption = true;
 };
 
 // Draws Width lines of a raised or lowered bevel just inside Box and shrinks Box by them.

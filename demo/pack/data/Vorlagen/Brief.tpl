@@ -1,0 +1,1 @@
+Sehr geehrte Damen und Herren,
