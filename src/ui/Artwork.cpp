@@ -44,11 +44,10 @@ void DrawBubble(TCanvas& Canvas, double Left, double Top, double Right, double B
 TPixels WizardBanner() {
     TPixels Banner(BannerWidth, BannerHeight, PackBGRA(0, 0, 0));
     TCanvas Canvas(Banner);
-    const TShape All = [](double, double) { return true; };
 
     // Night blue at the top to sea green at the bottom.
     const TColour Top = Rgb(18, 38, 92), Bottom = Rgb(24, 128, 134);
-    Canvas.Fill(All, [&](double, double Y) { return Mix(Top, Bottom, Y / BannerHeight); });
+    Canvas.Fill(Everywhere(), [&](double, double Y) { return Mix(Top, Bottom, Y / BannerHeight); });
 
     // A soft glow behind the globe.
     const TPoint Centre{60, 96};

@@ -23,21 +23,40 @@ double SegmentDistance(TPoint P, TPoint A, TPoint B) {
     return std::hypot(P.X - (A.X + T * Dx), P.Y - (A.Y + T * Dy));
 }
 
+// The box around the points, widened by Margin on every side.
+TShape Box(const std::vector<TPoint>& Points, double Margin) {
+    TShape Shape{nullptr, 1e9, 1e9, -1e9, -1e9};
+    for (const TPoint& P : Points) {
+        Shape.Left = std::min(Shape.Left, P.X - Margin);
+        Shape.Top = std::min(Shape.Top, P.Y - Margin);
+        Shape.Right = std::max(Shape.Right, P.X + Margin);
+        Shape.Bottom = std::max(Shape.Bottom, P.Y + Margin);
+    }
+    return Shape;
+}
+
 } // namespace
 
+TShape Everywhere() {
+    return {[](double, double) { return true; }, -1e9, -1e9, 1e9, 1e9};
+}
+
 TShape Disc(TPoint Centre, double Radius) {
-    return [=](double X, double Y) { return std::hypot(X - Centre.X, Y - Centre.Y) <= Radius; };
+    return {[=](double X, double Y) { return std::hypot(X - Centre.X, Y - Centre.Y) <= Radius; },
+            Centre.X - Radius, Centre.Y - Radius, Centre.X + Radius, Centre.Y + Radius};
 }
 
 TShape Ring(TPoint Centre, double OuterRadius, double InnerRadius) {
-    return [=](double X, double Y) {
-        const double D = std::hypot(X - Centre.X, Y - Centre.Y);
-        return D <= OuterRadius && D >= InnerRadius;
-    };
+    return {[=](double X, double Y) {
+                const double D = std::hypot(X - Centre.X, Y - Centre.Y);
+                return D <= OuterRadius && D >= InnerRadius;
+            },
+            Centre.X - OuterRadius, Centre.Y - OuterRadius, Centre.X + OuterRadius,
+            Centre.Y + OuterRadius};
 }
 
 TShape EllipseOutline(TPoint Centre, double HalfWidth, double HalfHeight, double Width) {
-    return [=](double X, double Y) {
+    auto Inside = [=](double X, double Y) {
         const double Dx = X - Centre.X, Dy = Y - Centre.Y;
         const double D = std::hypot(Dx / HalfWidth, Dy / HalfHeight);
         // Distance to the outline, approximated by the gradient of the implicit form.
@@ -47,23 +66,28 @@ TShape EllipseOutline(TPoint Centre, double HalfWidth, double HalfHeight, double
             return false;
         return std::abs(D * D - 1) / (2 * Gradient) <= Width / 2;
     };
+    return {Inside, Centre.X - HalfWidth - Width, Centre.Y - HalfHeight - Width,
+            Centre.X + HalfWidth + Width, Centre.Y + HalfHeight + Width};
 }
 
 TShape Stroke(TPoint From, TPoint To, double Width) {
-    return [=](double X, double Y) { return SegmentDistance({X, Y}, From, To) <= Width / 2; };
+    return Polyline({From, To}, Width);
 }
 
 TShape Polyline(const std::vector<TPoint>& Points, double Width) {
-    return [=](double X, double Y) {
+    TShape Shape = Box(Points, Width / 2);
+    Shape.Inside = [=](double X, double Y) {
         for (std::size_t I = 1; I < Points.size(); ++I)
             if (SegmentDistance({X, Y}, Points[I - 1], Points[I]) <= Width / 2)
                 return true;
         return false;
     };
+    return Shape;
 }
 
 TShape Polygon(const std::vector<TPoint>& Points) {
-    return [=](double X, double Y) {
+    TShape Shape = Box(Points, 0);
+    Shape.Inside = [=](double X, double Y) {
         bool Inside = false;
         for (std::size_t I = 0, J = Points.size() - 1; I < Points.size(); J = I++) {
             const TPoint A = Points[I], B = Points[J];
@@ -72,20 +96,23 @@ TShape Polygon(const std::vector<TPoint>& Points) {
         }
         return Inside;
     };
+    return Shape;
 }
 
 TShape RoundRect(double Left, double Top, double Right, double Bottom, double Radius) {
-    return [=](double X, double Y) {
+    auto Inside = [=](double X, double Y) {
         if (X < Left || X > Right || Y < Top || Y > Bottom)
             return false;
         const double Cx = std::clamp(X, Left + Radius, Right - Radius);
         const double Cy = std::clamp(Y, Top + Radius, Bottom - Radius);
         return std::hypot(X - Cx, Y - Cy) <= Radius;
     };
+    return {Inside, Left, Top, Right, Bottom};
 }
 
 TShape Intersection(TShape A, TShape B) {
-    return [=](double X, double Y) { return A(X, Y) && B(X, Y); };
+    return {[=](double X, double Y) { return A(X, Y) && B(X, Y); }, std::max(A.Left, B.Left),
+            std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
 }
 
 void TCanvas::Fill(const TShape& Shape, const TColour& Colour) {
@@ -94,8 +121,16 @@ void TCanvas::Fill(const TShape& Shape, const TColour& Colour) {
 
 void TCanvas::Fill(const TShape& Shape, const std::function<TColour(double X, double Y)>& Colour) {
     constexpr int Samples = 4;
-    for (int Y = 0; Y < FTarget.Height; ++Y)
-        for (int X = 0; X < FTarget.Width; ++X) {
+    // Only the pixels that the shape's box touches.
+    auto Clip = [](double Value, int Limit) {
+        return static_cast<int>(std::clamp(Value, 0.0, static_cast<double>(Limit)));
+    };
+    const int X0 = Clip(std::floor(Shape.Left), FTarget.Width);
+    const int X1 = Clip(std::ceil(Shape.Right), FTarget.Width);
+    const int Y0 = Clip(std::floor(Shape.Top), FTarget.Height);
+    const int Y1 = Clip(std::ceil(Shape.Bottom), FTarget.Height);
+    for (int Y = Y0; Y < Y1; ++Y)
+        for (int X = X0; X < X1; ++X) {
             int Hits = 0;
             for (int Sy = 0; Sy < Samples; ++Sy)
                 for (int Sx = 0; Sx < Samples; ++Sx)

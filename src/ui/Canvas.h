@@ -20,8 +20,16 @@ struct TPoint {
     double X = 0, Y = 0;
 };
 
-// A shape: true for the points that lie inside it.
-using TShape = std::function<bool(double X, double Y)>;
+// A shape: Inside is true for the points that lie inside it, all of which lie within the box
+// (the painter samples only the pixels that the box touches).
+struct TShape {
+    std::function<bool(double X, double Y)> Inside;
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+
+    bool operator()(double X, double Y) const { return Inside(X, Y); }
+};
+
+TShape Everywhere();
 
 TShape Disc(TPoint Centre, double Radius);
 TShape Ring(TPoint Centre, double OuterRadius, double InnerRadius);
