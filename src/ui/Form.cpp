@@ -56,6 +56,9 @@ void TForm::Show() {
     }
     ShowWindow(FHandle, SW_SHOW);
     UpdateWindow(FHandle);
+    // The first control in the tab order takes the keyboard.
+    if (const HWND first = GetNextDlgTabItem(FHandle, nullptr, FALSE))
+        SetFocus(first);
 }
 
 void TForm::Close() {

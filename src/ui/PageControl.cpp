@@ -38,11 +38,18 @@ TPanel* TPageControl::ActivePage() const {
 }
 
 void TPageControl::SetActivePage(TPanel& Page) {
+    const HWND focus = GetFocus();
+    const bool hadFocus = focus && IsChild(FHandle, focus);
     FActive = &Page;
     for (TPanel* page : FPages)
         if (page != &Page)
             page->SetVisible(false);
     Page.SetVisible(true);
+    // Keys typed after a page change must not reach a control of a hidden page.
+    if (hadFocus) {
+        const HWND first = GetNextDlgTabItem(Page.Handle(), nullptr, FALSE);
+        SetFocus(first && IsChild(Page.Handle(), first) ? first : Page.Handle());
+    }
 }
 
 LRESULT TPageControl::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {

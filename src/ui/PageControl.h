@@ -19,8 +19,9 @@ class TPageControl : public TCustomControl {
     void AddPage(TPanel& Page, const std::string& Caption);
     int PageCount() const { return static_cast<int>(FPages.size()); }
     TPanel* ActivePage() const;
-    // Shows Page and hides the others; OnChange is not called (it follows the user's tab
-    // choice, which hidden tabs never give).
+    // Shows Page and hides the others; the focus, if it was on a page, moves to the first
+    // control of Page. OnChange is not called (it follows the user's tab choice, which hidden
+    // tabs never give).
     void SetActivePage(TPanel& Page);
 
     std::function<void()> OnChange;

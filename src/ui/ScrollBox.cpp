@@ -14,7 +14,7 @@ void TScrollBox::Create(const TScrollBoxArgs& Args) {
     TControl::Create(ScrollBoxClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
                      WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, Args.Parent, Args.Left, Args.Top,
                      Args.Width, Args.Height);
-    UpdateBars();
+    UpdateBars(true);
 }
 
 void TScrollBox::SetContent(TControl& Window, TScrollable& Content, int Margin) {
@@ -42,8 +42,8 @@ int TScrollBox::MaxPosition() const {
 }
 
 void TScrollBox::ContentChanged() {
-    UpdateBars();
-    if (FWindow)
+    UpdateBars(false);
+    if (FWindow && (FWindow->Width() != Visible(0) || FWindow->Height() != Visible(1)))
         FWindow->SetBounds(0, 0, Visible(0), Visible(1));
     Scroll(0, FPos[0]);
     Scroll(1, FPos[1]);
@@ -56,26 +56,51 @@ void TScrollBox::SetPosition(int Value) {
 void TScrollBox::Scroll(int Bar, int Position) {
     const int limit = std::max(0, Extent(Bar) - Visible(Bar));
     FPos[Bar] = std::clamp(Position, 0, limit);
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_POS;
-    info.nPos = FPos[Bar];
-    SetScrollInfo(FHandle, Bars[Bar], &info, TRUE);
+    if (Bar == 1)
+        FAtEnd = FPos[1] == limit;
+    if (!FRangePending) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_POS;
+        info.nPos = FPos[Bar];
+        SetScrollInfo(FHandle, Bars[Bar], &info, TRUE);
+    }
     if (FContent)
         FContent->SetScrollOrigin(POINT{FPos[0] - FMargin, FPos[1] - FMargin});
 }
 
-void TScrollBox::UpdateBars() {
+void TScrollBox::UpdateBars(bool Now) {
     // Showing or hiding a bar resizes the client area, which sends WM_SIZE back here.
     if (FUpdating)
         return;
-    FUpdating = true;
+    int max[2], page[2];
+    bool changed = false;
     for (int bar = 0; bar < 2; ++bar) {
+        max[bar] = std::max(0, Extent(bar) - 1);
+        page[bar] = std::max(0, Visible(bar));
+        changed = changed || max[bar] != FBarMax[bar] || page[bar] != FBarPage[bar];
+    }
+    if (!changed)
+        return;
+    const DWORD now = GetTickCount();
+    if (!Now && now - FLastRangeUpdate < RangeDelay) {
+        if (!FRangePending)
+            SetTimer(FHandle, 1, RangeDelay, nullptr);
+        FRangePending = true;
+        return;
+    }
+    FUpdating = true;
+    FRangePending = false;
+    FLastRangeUpdate = now;
+    for (int bar = 0; bar < 2; ++bar) {
+        FBarMax[bar] = max[bar];
+        FBarPage[bar] = page[bar];
         SCROLLINFO info{};
         info.cbSize = sizeof(info);
-        info.fMask = SIF_RANGE | SIF_PAGE;
-        info.nMax = std::max(0, Extent(bar) - 1);
-        info.nPage = static_cast<UINT>(std::max(0, Visible(bar)));
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMax = max[bar];
+        info.nPage = static_cast<UINT>(page[bar]);
+        info.nPos = FPos[bar];
         SetScrollInfo(FHandle, Bars[bar], &info, TRUE);
     }
     FUpdating = false;
@@ -86,8 +111,24 @@ LRESULT TScrollBox::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
     if (ContainerMessage(FHandle, Msg, WParam, LParam, result))
         return result;
     switch (Msg) {
-    case WM_SIZE:
+    case WM_SIZE: {
+        // A bar that comes or goes changes the view; a view at the end stays there.
+        const bool atEnd = FAtEnd;
+        UpdateBars(true);
         ContentChanged();
+        if (atEnd)
+            ScrollToEnd();
+        return 0;
+    }
+    case WM_TIMER:
+        if (WParam == 1) {
+            KillTimer(FHandle, 1);
+            const bool atEnd = FAtEnd;
+            UpdateBars(true);
+            ContentChanged();
+            if (atEnd)
+                ScrollToEnd();
+        }
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL: {

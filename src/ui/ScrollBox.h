@@ -2,7 +2,9 @@
 // TScrollBox: a sunken window that shows a part of a larger content with its scroll bars; a bar
 // is shown only while the content does not fit. The thumb moves the content while it is dragged.
 // The content window covers the box and paints itself from the scroll origin it is given, so its
-// size is not bound by the system's limits on window sizes.
+// size is not bound by the system's limits on window sizes. The content follows every change at
+// once; a change of the bars' range, which is slow on some systems, reaches the bars at most
+// every RangeDelay milliseconds, and the last one always does.
 
 #include "ui/Control.h"
 
@@ -36,14 +38,22 @@ class TScrollBox : public TCustomControl {
   protected:
     LRESULT Message(UINT Msg, WPARAM WParam, LPARAM LParam) override;
 
+    static constexpr UINT RangeDelay = 100;
+
   private:
     int Extent(int Bar) const;  // the content with its margins; 0 horizontal, 1 vertical
     int Visible(int Bar) const; // the client size
     void Scroll(int Bar, int Position);
-    void UpdateBars();
+    // Gives the bars the content's range and page; Now false lets a recent update delay it.
+    void UpdateBars(bool Now);
     TControl* FWindow = nullptr;
     TScrollable* FContent = nullptr;
     int FMargin = 0;
     int FPos[2] = {0, 0};
+    int FBarMax[2] = {-1, -1}; // what the bars were last given
+    int FBarPage[2] = {-1, -1};
+    DWORD FLastRangeUpdate = 0;
+    bool FRangePending = false;
     bool FUpdating = false;
+    bool FAtEnd = false; // the view shows the content's end
 };

@@ -308,6 +308,7 @@ void TSetupForm::FinishBtnClick() {
     InfoText.Clear();
     ScrollBox.ContentChanged();
     PageControl.SetActivePage(TabSheet4);
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     try {
         Install();
     } catch (const std::exception& E) {
@@ -323,8 +324,9 @@ void TSetupForm::ShowInfo(const std::string& Text, bool SameLine) {
     InfoText.Add(Text, SameLine);
     ScrollBox.ContentChanged();
     ScrollBox.ScrollToEnd();
-    // The run does not return to the event loop: paint the new line now.
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The run does not return to the event loop: paint the new line now. Only the log
+    // changes while the run goes on.
+    RedrawWindow(ScrollBox.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void TSetupForm::CopyItems(const std::string& Spec, bool IntoLanguageFolder) {

@@ -77,6 +77,17 @@ TEST_F(TNavigationTest, PagesAndButtonStates) {
     EXPECT_TRUE(Boxes->Texts().empty());
 }
 
+TEST_F(TNavigationTest, KeyboardFocusFollowsThePage) {
+    TSetupForm& f = CreateForm();
+    f.Show();
+    EXPECT_EQ(GetFocus(), f.PathEdit.Handle()); // first in the tab order
+    Press(f.NextBtn1);
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == f.TabSheet2.Handle() || IsChild(f.TabSheet2.Handle(), focus));
+    Press(f.BackBtn2);
+    EXPECT_EQ(GetFocus(), f.PathEdit.Handle());
+}
+
 TEST_F(TNavigationTest, SetListIsRebuiltWithTheDefaultSetsChecked) {
     WriteSets();
     TSetupForm& f = CreateForm();
@@ -144,11 +155,15 @@ HWND WaitForDialog(DWORD Thread) {
 }
 
 TEST_F(TNavigationTest, BrowseTakesTheChosenFolderOrKeepsTheText) {
-    CreateDirectoryA(Host.c_str(), nullptr);
+    // On the prefix's own drive: the shell's view of the drive that maps the host's root is
+    // not reliable under Wine.
+    const std::string parent = "C:\\wizard_browse", folder = parent + "\\Tessaly";
+    CreateDirectoryA(parent.c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
     TSetupForm& f = CreateForm();
     for (const int button : {IDCANCEL, IDOK}) {
         SCOPED_TRACE(button == IDOK ? "OK" : "Cancel");
-        f.PathEdit.SetText(Host + "\\");
+        f.PathEdit.SetText(folder + "\\");
         std::mutex lock;
         std::vector<std::string> seen;
         f.DirBrowser.OnSelectionChanged = [&](TShellBrowser&, std::string& Folder, bool&) {
@@ -162,7 +177,7 @@ TEST_F(TNavigationTest, BrowseTakesTheChosenFolderOrKeepsTheText) {
             for (int i = 0; i < 500; ++i) {
                 {
                     std::lock_guard<std::mutex> guard(lock);
-                    if (!seen.empty() && seen.back() == Host)
+                    if (!seen.empty() && seen.back() == folder)
                         break;
                 }
                 Sleep(10);
@@ -174,12 +189,14 @@ TEST_F(TNavigationTest, BrowseTakesTheChosenFolderOrKeepsTheText) {
         user.join();
 
         ASSERT_FALSE(seen.empty());
-        EXPECT_EQ(seen.back(), Host); // opened at the folder, without its backslash
+        EXPECT_EQ(seen.back(), folder); // opened at the folder, without its backslash
         EXPECT_EQ(f.DirBrowser.WindowTitle, "Select directory");
         EXPECT_EQ(f.DirBrowser.LabelTitle, "Select the Tessaly directory");
-        EXPECT_EQ(f.PathEdit.Text(), button == IDOK ? Host : Host + "\\");
+        EXPECT_EQ(f.PathEdit.Text(), button == IDOK ? folder : folder + "\\");
     }
     EXPECT_TRUE(Boxes->Texts().empty());
+    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryA(parent.c_str());
 }
 
 TEST_F(TNavigationTest, CloseButtonEndsTheProgram) {
