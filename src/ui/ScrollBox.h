@@ -35,10 +35,10 @@ class TScrollBox : public TCustomControl {
     int MaxPosition() const;                 // the position that shows the content's end
     void ScrollToEnd() { SetPosition(MaxPosition()); }
 
+    static constexpr UINT RangeDelay = 100; // milliseconds
+
   protected:
     LRESULT Message(UINT Msg, WPARAM WParam, LPARAM LParam) override;
-
-    static constexpr UINT RangeDelay = 100;
 
   private:
     int Extent(int Bar) const;  // the content with its margins; 0 horizontal, 1 vertical

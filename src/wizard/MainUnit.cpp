@@ -131,6 +131,7 @@ void TSetupForm::CreateComponents() {
     BrowseBtn.OnClick = [this] { BrowseBtnClick(); };
     DirBrowser.Domain = TShellDomain::sdDrives;
     DirBrowser.Owner = form;
+    DirBrowser.Font = Font(); // measures the dialog's status line
     CreateNavigation(TabSheet1, &CloseBtn1, &BackBtn1, &NextBtn1, &FinishBtn1);
     BackBtn1.SetEnabled(false);
     FinishBtn1.SetEnabled(false);

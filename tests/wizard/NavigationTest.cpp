@@ -249,6 +249,22 @@ TEST_F(TNavigationTest, ProgressLogJoinsLinesAndFollowsTheNewest) {
     const int lastTop = f.InfoText.LineTop(f.InfoText.LineCount() - 1);
     EXPECT_GE(lastTop, 0);
     EXPECT_LE(lastTop + f.InfoText.LineHeight(), view.bottom);
+
+    // Once the event loop runs again, the scroll bar shows the whole log and the position.
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 3 * TScrollBox::RangeDelay) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Sleep(10);
+    }
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof(bar);
+    bar.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(f.ScrollBox.Handle(), SB_VERT, &bar));
+    EXPECT_EQ(bar.nMax + 1, f.InfoText.LineCount() * f.InfoText.LineHeight() + Scale(6));
+    EXPECT_EQ(bar.nPos, f.ScrollBox.Position());
+    EXPECT_EQ(f.ScrollBox.Position(), f.ScrollBox.MaxPosition());
 }
 
 } // namespace
