@@ -118,8 +118,9 @@ TEST_F(TWizardTest, UnreadableSetupIniIsReportedAndEndsTheProgram) {
         EXPECT_TRUE(QuitRequested());
         EXPECT_FALSE(IsWindowVisible(form.Handle()));
         EXPECT_EQ(form.Caption(), "Tessaly Language pack"); // nothing after step 1 ran
+        Form.reset(); // closing the main window asks to end the program as well
+        QuitRequested();
         Application.Terminated = false;
-        Form.reset();
     }
 }
 
