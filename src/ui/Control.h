@@ -74,7 +74,7 @@ class TCustomControl : public TControl {
 
 enum class TAlign { None, Top, Left, Client };
 
-// The aligned children of a window, placed in order as the framework's alignment does: each top
+// The aligned children of a window, placed in the order they were added: each top
 // or left child takes its strip of the remaining area, a client child takes the rest.
 class TAlignList {
   public:
