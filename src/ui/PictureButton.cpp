@@ -23,7 +23,8 @@ TBitmap ButtonImage(const TPixels& Picture) {
 } // namespace
 
 TPictureButton::~TPictureButton() {
-    if (FTip)
+    // A button already destroyed took its tooltip, which it owns, along.
+    if (FTip && FHandle)
         DestroyWindow(FTip);
 }
 

@@ -160,6 +160,13 @@ void TSetupForm::CreateComponents() {
         NavButton(TabSheet4.Handle(), FinishLeft, TButtonGlyph::CloseFinal, "Close", false));
     CloseBtnX.OnClick = [this] { CloseBtnClick(); };
 
+    // The aligned controls take their places now, not only at the first change of size.
+    RECT client{};
+    GetClientRect(form, &client);
+    Children.Realign(client);
+    for (TPanel* panel : {&FormPanel, &LeftPanel, &MainPanel})
+        panel->Realign();
+
     // As designed: the items page active and its tab visible, until start-up moves on.
     PageControl.SetActivePage(TabSheet2);
     OnActivate = [this] { FormActivate(); };

@@ -210,6 +210,24 @@ TEST_F(TNavigationTest, CloseButtonEndsTheProgram) {
 
 TEST_F(TNavigationTest, ActivationFitsTheHeightAndThePicture) {
     TSetupForm& f = CreateForm();
+    // The design sizes, the panels aligned inside their parents' bevels and borders.
+    struct TBox {
+        TControl& Control;
+        int Left, Top, Width, Height;
+    };
+    const TBox design[] = {
+        {f.FormPanel, 0, 0, 678, 313},     {f.LeftPanel, 5, 5, 130, 303},
+        {f.MainPanel, 135, 5, 538, 303},   {f.TitlePanel, 3, 3, 532, 44},
+        {f.PageControl, 3, 103, 532, 197}, {f.TabSheet1, 4, 4, 524, 189},
+        {f.WizardImage, 2, 2, 126, 299},
+    };
+    for (const TBox& box : design) {
+        EXPECT_EQ(box.Control.Left(), Scale(box.Left)) << box.Control.Caption();
+        EXPECT_EQ(box.Control.Top(), Scale(box.Top)) << box.Control.Caption();
+        EXPECT_EQ(box.Control.Width(), Scale(box.Width)) << box.Control.Caption();
+        EXPECT_EQ(box.Control.Height(), Scale(box.Height)) << box.Control.Caption();
+    }
+
     f.FormActivate();
     const int height = f.Height();
     EXPECT_EQ(f.TabSheet1.Height(), Scale(140 + 27 + 4));
