@@ -1,11 +1,11 @@
-// Item specifications, font descriptors, pack paths and registered commands come from the
+// Item lists, font descriptors, pack paths and registered commands come from the
 // language pack or the registry: none of their parsers may crash, and a path that passes the
 // safety check never climbs out of its folder.
 
 #include "install/EnvReferences.h"
 #include "install/FontDescriptor.h"
 #include "install/HostCommand.h"
-#include "install/ItemSpec.h"
+#include "install/ItemList.h"
 #include "install/SafePath.h"
 
 #include <cstddef>
@@ -15,7 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string text(reinterpret_cast<const char*>(Data), Size);
-    for (const std::string& item : ParseItemSpec(text).Items) {
+    for (const std::string& item : ParseItemList(text).Items) {
         if (item.empty() || static_cast<unsigned char>(item.front()) <= ' ' ||
             static_cast<unsigned char>(item.back()) <= ' ')
             std::abort();

@@ -4,7 +4,7 @@
 #include "common/SetupError.h"
 #include "install/AppPaths.h"
 #include "install/FileSearch.h"
-#include "install/ItemSpec.h"
+#include "install/ItemList.h"
 #include "install/ProgressTexts.h"
 #include "install/SafePath.h"
 #include "translations/Translations.h"
@@ -33,7 +33,7 @@ void TItemCopier::CopyItems(const std::string& Spec, bool IntoLanguageFolder) {
     if (Spec.empty())
         return;
     FIntoLanguageFolder = IntoLanguageFolder;
-    const TItemSpec spec = ParseItemSpec(Spec);
+    const TItemList spec = ParseItemList(Spec);
     for (const std::string& item : spec.Items) {
         FFolderLine = true;
         if (!IsSafeRelativePath(item)) {

@@ -14,7 +14,7 @@ class TItemCopier {
   public:
     TItemCopier(std::string HostDir, std::string LanguageFileName, TProgressSink& Sink);
 
-    // Copies every file or folder tree that Spec names (see ItemSpec.h); resets CopiedCount.
+    // Copies every file or folder tree that Spec names (see ItemList.h); resets CopiedCount.
     // A file named in Spec gets its destination as a progress line before the copy; a failed
     // copy gets a line with the system's reason after it; an item whose path leaves the data
     // folder is refused with a line and not copied.

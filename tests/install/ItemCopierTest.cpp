@@ -102,7 +102,7 @@ TEST_F(TCopier, PathsLeavingTheDataFolderAreRefused) {
     EXPECT_EQ(GetFileAttributesA((Host + "\\German").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(TCopier, EmptySpecificationCopiesNothingAndResetsTheCount) {
+TEST_F(TCopier, EmptyItemListCopiesNothingAndResetsTheCount) {
     TItemCopier copier(Host, "German.lang", Sink);
     copier.CopyItems("a.txt", false);
     ASSERT_EQ(CopiedCount, 1);

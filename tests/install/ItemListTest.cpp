@@ -1,4 +1,4 @@
-#include "install/ItemSpec.h"
+#include "install/ItemList.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ struct TSpecCase {
     std::vector<std::string> Items;
 };
 
-TEST(ItemSpec, KeyListAndQuotedItems) {
+TEST(ItemList, KeyListAndQuotedItems) {
     const TSpecCase cases[] = {
         {"", false, {}},
         {"a.txt", false, {"a.txt"}},
@@ -31,13 +31,13 @@ TEST(ItemSpec, KeyListAndQuotedItems) {
         {"\t\x01x.txt\x02 ", false, {"x.txt"}},
     };
     for (const TSpecCase& c : cases) {
-        const TItemSpec spec = ParseItemSpec(c.Spec);
+        const TItemList spec = ParseItemList(c.Spec);
         EXPECT_EQ(spec.Folders, c.Folders) << c.Spec;
         EXPECT_EQ(spec.Items, c.Items) << c.Spec;
     }
 }
 
-TEST(ItemSpec, LanguageFolderIsNameBeforeFirstDot) {
+TEST(ItemList, LanguageFolderIsNameBeforeFirstDot) {
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\pack\\German.lang", "German"},
         {"German.old.lang", "German"},

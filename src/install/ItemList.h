@@ -1,12 +1,12 @@
 #pragma once
-// Item specifications of the language pack: "[KEY =] item, item, ...", paths relative to the
+// Item lists of the language pack: "[KEY =] item, item, ...", paths relative to the
 // data folder. The key DIR or DIRECTORY (any case) makes the items folders; any other key, or
 // none, makes them files.
 
 #include <string>
 #include <vector>
 
-struct TItemSpec {
+struct TItemList {
     bool Folders = false;
     std::vector<std::string> Items; // trimmed, never empty, in list order
 };
@@ -14,7 +14,7 @@ struct TItemSpec {
 // Splits Spec at commas. An item that starts with a double quote runs to its closing quote ("" is
 // one quote) and may hold commas; text after the closing quote up to the next comma belongs to
 // the same item. Items that are empty after trimming are dropped.
-TItemSpec ParseItemSpec(const std::string& Spec);
+TItemList ParseItemList(const std::string& Spec);
 
 // The language folder named after a language file: the name part, cut before its first ".".
 std::string LanguageFolderName(const std::string& LanguageFileName);

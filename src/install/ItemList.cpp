@@ -1,4 +1,4 @@
-#include "install/ItemSpec.h"
+#include "install/ItemList.h"
 
 #include "common/Paths.h"
 #include "common/Text.h"
@@ -35,8 +35,8 @@ std::vector<std::string> SplitCommaList(const std::string& List) {
 }
 } // namespace
 
-TItemSpec ParseItemSpec(const std::string& Spec) {
-    TItemSpec result;
+TItemList ParseItemList(const std::string& Spec) {
+    TItemList result;
     std::string list = Spec;
     const std::size_t equals = Spec.find('=');
     if (equals != std::string::npos) {
