@@ -9,22 +9,8 @@ namespace {
 // HKCR\Tessaly\Shell\Open\Command, created by each test and removed afterwards.
 class TRegisteredCommand : public ::testing::Test {
   protected:
-    void SetUp() override { RegDeleteTreeA(HKEY_CLASSES_ROOT, "Tessaly"); }
-    void TearDown() override { RegDeleteTreeA(HKEY_CLASSES_ROOT, "Tessaly"); }
-
-    static void Register(DWORD Type, const std::string& Bytes, bool WithValue = true) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Tessaly\\Shell\\Open\\Command", 0, nullptr, 0,
-                                  KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        if (WithValue) {
-            EXPECT_EQ(RegSetValueExA(key, nullptr, 0, Type,
-                                     reinterpret_cast<const BYTE*>(Bytes.data()),
-                                     static_cast<DWORD>(Bytes.size())),
-                      ERROR_SUCCESS);
-        }
-        RegCloseKey(key);
-    }
+    void SetUp() override { UnregisterHost(); }
+    void TearDown() override { UnregisterHost(); }
 };
 
 TEST_F(TRegisteredCommand, FormsOfTheCommandAndTheirProposals) {
@@ -50,7 +36,7 @@ TEST_F(TRegisteredCommand, FormsOfTheCommandAndTheirProposals) {
         {REG_SZ, std::string("\"\"\0", 3), "", ""},
     };
     for (const TCase& c : cases) {
-        Register(c.Type, c.Stored);
+        RegisterHostCommand(c.Type, c.Stored);
         EXPECT_EQ(HostExeFromRegistry("Tessaly"), c.Command) << c.Stored;
         EXPECT_EQ(ProposeHostFolder(), c.Proposal) << c.Stored;
     }
@@ -59,13 +45,14 @@ TEST_F(TRegisteredCommand, FormsOfTheCommandAndTheirProposals) {
 TEST_F(TRegisteredCommand, MissingKeyOrValueProposesNothing) {
     EXPECT_EQ(HostExeFromRegistry("Tessaly"), "");
     EXPECT_EQ(ProposeHostFolder(), "");
-    Register(REG_SZ, "", false);
+    RegisterHostCommand(REG_SZ, "", false);
     EXPECT_EQ(HostExeFromRegistry("Tessaly"), "");
 }
 
 TEST_F(TRegisteredCommand, ValueThatIsNotTextThrows) {
     const DWORD number = 7;
-    Register(REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof(number)));
+    RegisterHostCommand(REG_DWORD,
+                        std::string(reinterpret_cast<const char*>(&number), sizeof(number)));
     EXPECT_THROW(HostExeFromRegistry("Tessaly"), ESetupError);
     EXPECT_THROW(ProposeHostFolder(), ESetupError);
 }

@@ -116,7 +116,7 @@ TEST_F(TNavigationTest, UnreadableSetIsReportedAndListedUnchecked) {
     f.PathEdit.SetText(Host + "\\"); // a trailing backslash changes nothing
     const std::string locked = Host + "\\Preferences\\Default\\a.ini";
     {
-        const THeldFile held(locked, false);
+        const THeldFile held(locked);
         Press(f.NextBtn1);
         Press(f.NextBtn2);
     }

@@ -106,7 +106,7 @@ TEST_F(TWizardTest, UnreadableSetupIniIsReportedAndEndsTheProgram) {
         std::unique_ptr<THeldFile> held;
         if (exists) {
             WriteSetupIni("DataDir=data\r\n");
-            held = std::make_unique<THeldFile>(AppDir() + "setup.ini", false);
+            held = std::make_unique<THeldFile>(AppDir() + "setup.ini");
         }
         Boxes = std::make_unique<TMessageBoxWatcher>();
         TSetupForm& form = CreateForm();

@@ -2,61 +2,11 @@
 
 #include "install/AppPaths.h"
 #include "install/HostLocations.h"
-#include "install/ItemCopier.h"
 #include "translations/Translations.h"
 #include "ui/Application.h"
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <set>
-#include <sstream>
-
-void WriteFile(const std::string& Path, const std::string& Bytes) {
-    const std::size_t slash = Path.rfind('\\');
-    if (slash != std::string::npos)
-        ForceDirectories(Path.substr(0, slash));
-    std::ofstream file(Path, std::ios::binary | std::ios::trunc);
-    file << Bytes;
-    ASSERT_TRUE(file.good()) << Path;
-}
-
-std::string ReadFile(const std::string& Path) {
-    std::ifstream file(Path, std::ios::binary);
-    if (!file)
-        return "<missing>";
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-bool FileExists(const std::string& Path) {
-    const DWORD attributes = GetFileAttributesA(Path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-void RemoveTree(const std::string& Path) {
-    const std::string folder = Path.back() == '\\' ? Path.substr(0, Path.size() - 1) : Path;
-    const DWORD attributes = GetFileAttributesA(folder.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return;
-    SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        DeleteFileA(folder.c_str());
-        return;
-    }
-    WIN32_FIND_DATAA data;
-    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = data.cFileName;
-            if (name != "." && name != "..")
-                RemoveTree(folder + "\\" + name);
-        } while (FindNextFileA(search, &data));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
 
 std::string LanguageText(const TLanguageHeader& Header, const std::string& Items) {
     const std::string lines[10] = {
@@ -78,17 +28,6 @@ std::string LanguageItem(const std::string& Form, const std::string& Component,
 std::string Scrambled(std::string Text) {
     ApplyKeystream(Text);
     return Text;
-}
-
-THeldFile::THeldFile(const std::string& Path, bool ShareRead)
-    : FHandle(CreateFileA(Path.c_str(), GENERIC_READ, ShareRead ? FILE_SHARE_READ : 0, nullptr,
-                          OPEN_EXISTING, 0, nullptr)) {
-    EXPECT_NE(FHandle, INVALID_HANDLE_VALUE) << Path;
-}
-
-THeldFile::~THeldFile() {
-    if (FHandle != INVALID_HANDLE_VALUE)
-        CloseHandle(FHandle);
 }
 
 TMessageBoxWatcher::TMessageBoxWatcher() : FThread([this] { Watch(); }) {}
@@ -141,27 +80,12 @@ void TMessageBoxWatcher::Watch() {
     }
 }
 
-namespace {
-const char* const CommandKey = "Tessaly\\Shell\\Open\\Command";
-
-void DeleteRegisteredProduct() {
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, "Tessaly");
-}
-} // namespace
-
 TRegisteredCommand::TRegisteredCommand(DWORD Type, const std::string& Bytes) {
-    HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, CommandKey, 0, nullptr, 0, KEY_WRITE, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, nullptr, 0, Type, reinterpret_cast<const BYTE*>(Bytes.data()),
-                             static_cast<DWORD>(Bytes.size())),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
+    RegisterHostCommand(Type, Bytes);
 }
 
 TRegisteredCommand::~TRegisteredCommand() {
-    DeleteRegisteredProduct();
+    UnregisterHost();
 }
 
 void TWizardTest::SetUp() {
@@ -173,7 +97,7 @@ void TWizardTest::SetUp() {
     RemoveTree(AppDir() + "setup.ini");
     // The host's per-user data folder would take the place of the test's host folder.
     RemoveTree(UserDataDir() + "Preferences");
-    DeleteRegisteredProduct();
+    UnregisterHost();
     Boxes = std::make_unique<TMessageBoxWatcher>();
 }
 
@@ -185,7 +109,7 @@ void TWizardTest::TearDown() {
     RemoveTree(Data);
     RemoveTree(Host);
     RemoveTree(AppDir() + "setup.ini");
-    DeleteRegisteredProduct();
+    UnregisterHost();
     CoUninitialize();
 }
 

@@ -3,6 +3,7 @@
 // "data\" with a scrambled language file, a host folder "host\"), the real wizard form on it,
 // and a watcher that answers the program's message boxes and records their texts.
 
+#include "support/WinTestFiles.h"
 #include "wizard/MainUnit.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,6 @@
 #include <utility>
 #include <vector>
 
-// Files and folders by full Windows path.
-void WriteFile(const std::string& Path, const std::string& Bytes); // creates missing folders
-std::string ReadFile(const std::string& Path);                     // "<missing>" when absent
-bool FileExists(const std::string& Path);
-void RemoveTree(const std::string& Path); // clears attributes and deletes, if present
-
 // The text of a language file: header lines 0 to 9, then items made with LanguageItem.
 struct TLanguageHeader {
     TLanguageHeader(std::string Name, std::string By, std::string Grid = "")
@@ -35,18 +30,6 @@ std::string LanguageItem(const std::string& Form, const std::string& Component,
                          const std::string& Translation);
 // Text scrambled as a ".lang" file is stored.
 std::string Scrambled(std::string Text);
-
-// A file opened without sharing (or with read sharing only) for as long as the object lives.
-class THeldFile {
-  public:
-    THeldFile(const std::string& Path, bool ShareRead);
-    ~THeldFile();
-    THeldFile(const THeldFile&) = delete;
-    THeldFile& operator=(const THeldFile&) = delete;
-
-  private:
-    HANDLE FHandle;
-};
 
 // Presses OK on every message box of this process while it lives; records their texts.
 class TMessageBoxWatcher {
