@@ -1,29 +1,33 @@
 #include "common/Text.h"
 
+#include <type_traits>
+
 namespace {
-template <class View> View TrimView(View text) {
+// Compares as unsigned: bytes above 127 are letters of the code page, not control codes.
+template <class View> View TrimAtBothEnds(View Text) {
     std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned>(text[first]) <= 32)
+    std::size_t last = Text.size();
+    while (first < last &&
+           static_cast<std::make_unsigned_t<typename View::value_type>>(Text[first]) <= 32)
         ++first;
-    while (last > first && static_cast<unsigned>(text[last - 1]) <= 32)
+    while (last > first &&
+           static_cast<std::make_unsigned_t<typename View::value_type>>(Text[last - 1]) <= 32)
         --last;
-    return text.substr(first, last - first);
+    return Text.substr(first, last - first);
 }
 } // namespace
 
-std::string Trim(std::string_view Text) {
-    // Compare as unsigned bytes: characters above 127 are letters, not control codes.
-    std::size_t first = 0;
-    std::size_t last = Text.size();
-    while (first < last && static_cast<unsigned char>(Text[first]) <= 32)
-        ++first;
-    while (last > first && static_cast<unsigned char>(Text[last - 1]) <= 32)
-        --last;
-    return std::string(Text.substr(first, last - first));
+std::string_view TrimView(std::string_view Text) {
+    return TrimAtBothEnds(Text);
 }
 
-std::u16string Trim(std::u16string_view Text) { return std::u16string(TrimView(Text)); }
+std::string Trim(std::string_view Text) {
+    return std::string(TrimAtBothEnds(Text));
+}
+
+std::u16string Trim(std::u16string_view Text) {
+    return std::u16string(TrimAtBothEnds(Text));
+}
 
 std::string UpperAscii(std::string_view Text) {
     std::string result(Text);

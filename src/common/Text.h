@@ -7,6 +7,7 @@
 
 // Removes every character with a code up to 32 (blanks, control characters) at both ends.
 std::string Trim(std::string_view Text);
+std::string_view TrimView(std::string_view Text); // the same, as a view into Text
 std::u16string Trim(std::u16string_view Text);
 
 // Turns the letters a to z into capitals (A to Z into small letters); nothing else changes.

@@ -3,6 +3,8 @@
 // lines with it, ReadValue the lines of the sections it extracts. It gives views into the
 // lines, so a walk copies nothing; only a value that is asked for is put together.
 
+#include "common/Text.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,16 +32,6 @@ struct TItemView {
     std::string_view Value;
     bool IsHeader = false;
 };
-
-inline std::string_view TrimView(std::string_view Text) {
-    std::size_t first = 0;
-    std::size_t last = Text.size();
-    while (first < last && static_cast<unsigned char>(Text[first]) <= 32)
-        ++first;
-    while (last > first && static_cast<unsigned char>(Text[last - 1]) <= 32)
-        --last;
-    return Text.substr(first, last - first);
-}
 
 inline bool IsContinuation(std::string_view Line) {
     return !Line.empty() && Line[0] == '=';
