@@ -21,6 +21,13 @@ if(SETUP_SANITIZE)
     target_link_options(setup_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every library, so a fuzz target sees the coverage of the module it
+# links.
+if(SETUP_FUZZ)
+    target_compile_options(setup_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+    target_link_options(setup_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 # Windows builds run their tests through Wine, in a prefix inside the build folder.
 if(CMAKE_CROSSCOMPILING AND WIN32 AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
