@@ -1,8 +1,8 @@
 // The pictures drawn at start-up and the banner's resampling onto the left panel, with the
 // design size (120 x 264 onto 126 x 299) and at 200% (onto 252 x 598).
 
-#include "ui/Artwork.h"
-#include "ui/Resample.h"
+#include "pictures/Artwork.h"
+#include "pictures/Resample.h"
 
 #include <benchmark/benchmark.h>
 

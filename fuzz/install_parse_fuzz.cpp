@@ -2,11 +2,11 @@
 // language pack or the registry: none of their parsers may crash, and a path that passes the
 // safety check never climbs out of its folder.
 
-#include "install/EnvReferences.h"
-#include "install/FontDescriptor.h"
-#include "install/HostCommand.h"
-#include "install/ItemList.h"
-#include "install/SafePath.h"
+#include "pack/EnvReferences.h"
+#include "pack/FontDescriptor.h"
+#include "pack/HostCommand.h"
+#include "pack/ItemList.h"
+#include "pack/SafePath.h"
 
 #include <cstddef>
 #include <cstdint>

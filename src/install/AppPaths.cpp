@@ -3,7 +3,7 @@
 #include "common/Paths.h"
 #include "common/SetupError.h"
 #include "install/FileSearch.h"
-#include "install/HostCommand.h"
+#include "pack/HostCommand.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "common/Paths.h"
 #include "inistore/INIStringList.h"
-#include "install/EnvReferences.h"
+#include "pack/EnvReferences.h"
 #include "install/FileSearch.h"
 
 #include <windows.h>

@@ -4,9 +4,9 @@
 #include "common/SetupError.h"
 #include "install/AppPaths.h"
 #include "install/FileSearch.h"
-#include "install/ItemList.h"
-#include "install/ProgressTexts.h"
-#include "install/SafePath.h"
+#include "pack/ItemList.h"
+#include "pack/ProgressTexts.h"
+#include "pack/SafePath.h"
 #include "translations/Translations.h"
 
 #include <windows.h>

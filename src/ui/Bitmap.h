@@ -1,7 +1,7 @@
 #pragma once
 // TBitmap: an owned GDI bitmap (a 32-bit top-down DIB section) made from a TPixels picture.
 
-#include "ui/Pixels.h"
+#include "pictures/Pixels.h"
 
 #include <windows.h>
 

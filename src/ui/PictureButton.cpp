@@ -2,7 +2,7 @@
 
 #include "ui/Application.h"
 #include "ui/Dpi.h"
-#include "ui/Resample.h"
+#include "pictures/Resample.h"
 
 #include <commctrl.h>
 #include <windowsx.h>

@@ -10,9 +10,9 @@
 #include "translations/Translations.h"
 #include "translations/WizardTexts.h"
 #include "ui/Application.h"
-#include "ui/Artwork.h"
+#include "pictures/Artwork.h"
 #include "ui/Dpi.h"
-#include "ui/Resample.h"
+#include "pictures/Resample.h"
 #include "wizard/Resources.h"
 
 std::string LanguageFileName;

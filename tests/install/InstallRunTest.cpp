@@ -2,7 +2,7 @@
 
 #include "common/SetupError.h"
 #include "install/InstallRun.h"
-#include "install/ProgressTexts.h"
+#include "pack/ProgressTexts.h"
 #include "translations/Translations.h"
 #include "translations/WizardTexts.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/SetupError.h"
 #include "install/ItemCopier.h"
-#include "install/ProgressTexts.h"
+#include "pack/ProgressTexts.h"
 
 #include <windows.h>
 

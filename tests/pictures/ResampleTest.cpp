@@ -1,7 +1,7 @@
-#include "ui/Resample.h"
+#include "pictures/Resample.h"
 
 #include "common/SetupError.h"
-#include "ui/ResampleReference.h"
+#include "pictures/ResampleReference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Lanczos-3 windowed-sinc resampling of a picture to another size.
 
-#include "ui/Pixels.h"
+#include "pictures/Pixels.h"
 
 // Source scaled to NewWidth x NewHeight, width and height independently (the aspect ratio is
 // not kept). Separable: rows first, then columns, each channel (alpha included) on its own;

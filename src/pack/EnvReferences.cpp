@@ -1,4 +1,4 @@
-#include "install/EnvReferences.h"
+#include "pack/EnvReferences.h"
 
 std::string ExpandReferences(const std::string& Text,
                              const std::function<std::string(const std::string&)>& Lookup) {

@@ -1,4 +1,4 @@
-#include "install/SafePath.h"
+#include "pack/SafePath.h"
 
 #include <gtest/gtest.h>
 

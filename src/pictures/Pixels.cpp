@@ -1,4 +1,4 @@
-#include "ui/Pixels.h"
+#include "pictures/Pixels.h"
 
 #include <algorithm>
 

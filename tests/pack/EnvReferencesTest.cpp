@@ -1,4 +1,4 @@
-#include "install/EnvReferences.h"
+#include "pack/EnvReferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "install/FontDescriptor.h"
+#include "pack/FontDescriptor.h"
 
 namespace {
 bool IsBlank(char c) {

@@ -2,7 +2,7 @@
 // Anti-aliased painting of simple shapes onto a TPixels, for the pictures the program draws
 // itself. Coordinates are in pixels; pixel (X, Y) covers the square from (X, Y) to (X+1, Y+1).
 
-#include "ui/Pixels.h"
+#include "pictures/Pixels.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "install/ProgressTexts.h"
+#include "pack/ProgressTexts.h"
 
 namespace {
 struct TTexts {

@@ -1,6 +1,6 @@
-#include "ui/Artwork.h"
+#include "pictures/Artwork.h"
 
-#include "ui/Canvas.h"
+#include "pictures/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "install/HostCommand.h"
+#include "pack/HostCommand.h"
 
 #include "common/Paths.h"
 

@@ -1,4 +1,4 @@
-#include "ui/Canvas.h"
+#include "pictures/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/Artwork.h"
+#include "pictures/Artwork.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/Resample.h"
+#include "pictures/Resample.h"
 
 #include "common/SetupError.h"
 

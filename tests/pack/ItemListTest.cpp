@@ -1,4 +1,4 @@
-#include "install/ItemList.h"
+#include "pack/ItemList.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // (alpha 0 there, soft edges in between), so lay them over the button face with AlphaBlend
 // (AC_SRC_ALPHA) or OverBackground before use.
 
-#include "ui/Pixels.h"
+#include "pictures/Pixels.h"
 
 constexpr int BannerWidth = 120, BannerHeight = 264;
 constexpr int GlyphSize = 18;       // the navigation buttons' pictures
