@@ -42,12 +42,13 @@ void DrawBubble(TCanvas& Canvas, double Left, double Top, double Right, double B
 } // namespace
 
 TPixels WizardBanner() {
-    TPixels Banner(BannerWidth, BannerHeight, PackBGRA(0, 0, 0));
+    TPixels Banner(kBannerWidth, kBannerHeight, PackBGRA(0, 0, 0));
     TCanvas Canvas(Banner);
 
     // Night blue at the top to sea green at the bottom.
     const TColour Top = Rgb(18, 38, 92), Bottom = Rgb(24, 128, 134);
-    Canvas.Fill(Everywhere(), [&](double, double Y) { return Mix(Top, Bottom, Y / BannerHeight); });
+    Canvas.Fill(Everywhere(),
+                [&](double, double Y) { return Mix(Top, Bottom, Y / kBannerHeight); });
 
     // A soft glow behind the globe.
     const TPoint Centre{60, 96};
@@ -87,12 +88,12 @@ TPixels WizardBanner() {
 }
 
 TPixels ButtonGlyph(TButtonGlyph Glyph, bool Enabled) {
-    TPixels Picture(GlyphSize, GlyphSize);
+    TPixels Picture(kGlyphSize, kGlyphSize);
     TCanvas Canvas(Picture);
     const TPoint Centre{9, 9};
     const TColour Blue = Rgb(70, 140, 235), DarkBlue = Rgb(20, 60, 150);
     auto Shaded = [](TColour Upper, TColour Lower) {
-        return [=](double, double Y) { return Mix(Upper, Lower, Y / GlyphSize); };
+        return [=](double, double Y) { return Mix(Upper, Lower, Y / kGlyphSize); };
     };
     switch (Glyph) {
     case TButtonGlyph::Close:
@@ -128,7 +129,7 @@ TPixels ButtonGlyph(TButtonGlyph Glyph, bool Enabled) {
 }
 
 TPixels FolderGlyph() {
-    TPixels Picture(FolderGlyphSize, FolderGlyphSize);
+    TPixels Picture(kFolderGlyphSize, kFolderGlyphSize);
     TCanvas Canvas(Picture);
     const TColour Edge = Rgb(150, 110, 20);
     // The tab behind, then the body with a lighter front flap.

@@ -120,7 +120,7 @@ void TCanvas::Fill(const TShape& Shape, const TColour& Colour) {
 }
 
 void TCanvas::Fill(const TShape& Shape, const std::function<TColour(double X, double Y)>& Colour) {
-    constexpr int Samples = 4;
+    constexpr int kSamples = 4;
     // Only the pixels that the shape's box touches.
     auto Clip = [](double Value, int Limit) {
         return static_cast<int>(std::clamp(Value, 0.0, static_cast<double>(Limit)));
@@ -132,13 +132,13 @@ void TCanvas::Fill(const TShape& Shape, const std::function<TColour(double X, do
     for (int Y = Y0; Y < Y1; ++Y)
         for (int X = X0; X < X1; ++X) {
             int Hits = 0;
-            for (int Sy = 0; Sy < Samples; ++Sy)
-                for (int Sx = 0; Sx < Samples; ++Sx)
-                    Hits += Shape(X + (Sx + 0.5) / Samples, Y + (Sy + 0.5) / Samples);
+            for (int Sy = 0; Sy < kSamples; ++Sy)
+                for (int Sx = 0; Sx < kSamples; ++Sx)
+                    Hits += Shape(X + (Sx + 0.5) / kSamples, Y + (Sy + 0.5) / kSamples);
             if (Hits == 0)
                 continue;
             const TColour C = Colour(X + 0.5, Y + 0.5);
-            const double A = std::clamp(C.Alpha, 0.0, 1.0) * Hits / (Samples * Samples);
+            const double A = std::clamp(C.Alpha, 0.0, 1.0) * Hits / (kSamples * kSamples);
             std::uint32_t& P = FTarget.At(X, Y);
             auto Over = [A](double Source, unsigned Back) {
                 const double V = std::clamp(Source, 0.0, 1.0) * 255 * A + Back * (1 - A);
