@@ -1,5 +1,6 @@
 #include "inistore/FileAccess.h"
 
+#include "common/FileHandle.h"
 #include "common/Paths.h"
 #include "common/SetupError.h"
 
@@ -10,22 +11,6 @@
 #include <new>
 
 namespace {
-
-class THandle {
-  public:
-    explicit THandle(HANDLE Handle) : FHandle(Handle) {}
-    THandle(const THandle&) = delete;
-    THandle& operator=(const THandle&) = delete;
-    ~THandle() {
-        if (Valid())
-            CloseHandle(FHandle);
-    }
-    bool Valid() const { return FHandle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return FHandle; }
-
-  private:
-    HANDLE FHandle;
-};
 
 // Removes a file of our own unless it is kept.
 class TTemporaryFile {

@@ -1,28 +1,18 @@
 #include "translations/FileBytes.h"
 
 #ifdef _WIN32
-#include <windows.h>
-
-namespace {
-struct TFileHandle {
-    HANDLE Handle;
-    ~TFileHandle() {
-        if (Handle != INVALID_HANDLE_VALUE)
-            CloseHandle(Handle);
-    }
-};
-} // namespace
+#include "common/FileHandle.h"
 
 bool ReadFileBytes(const std::string& FileName, std::string& Data, unsigned long& ErrorCode) {
     // Others may read the file meanwhile, but nobody may be writing it.
-    TFileHandle file{CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
-    if (file.Handle == INVALID_HANDLE_VALUE) {
+    const THandle file(CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.Valid()) {
         ErrorCode = GetLastError();
         return false;
     }
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.Handle, &size)) {
+    if (!GetFileSizeEx(file.Get(), &size)) {
         ErrorCode = GetLastError();
         return false;
     }
@@ -32,7 +22,7 @@ bool ReadFileBytes(const std::string& FileName, std::string& Data, unsigned long
         const std::size_t left = Data.size() - done;
         const DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
         DWORD read = 0;
-        if (!ReadFile(file.Handle, Data.data() + done, chunk, &read, nullptr)) {
+        if (!ReadFile(file.Get(), Data.data() + done, chunk, &read, nullptr)) {
             ErrorCode = GetLastError();
             return false;
         }
