@@ -26,11 +26,11 @@ namespace {
 // (themes, window manager, shell, property system, crypto, version and profile helpers).
 // A name missing from the system is passed over.
 const char* const kSystemDlls[] = {
-    "user32.dll",   "gdi32.dll",    "advapi32.dll",    "shell32.dll",     "ole32.dll",
-    "oleaut32.dll", "shlwapi.dll",  "shcore.dll",      "uxtheme.dll",     "dwmapi.dll",
-    "propsys.dll",  "cryptbase.dll", "version.dll",    "profapi.dll",     "textshaping.dll",
-    "msimg32.dll",  "oleacc.dll",   "userenv.dll",     "apphelp.dll",     "windows.storage.dll",
-    "imm32.dll",    "comdlg32.dll", "kernel.appcore.dll", "cfgmgr32.dll", "sspicli.dll",
+    "user32.dll",   "gdi32.dll",     "advapi32.dll",       "shell32.dll",  "ole32.dll",
+    "oleaut32.dll", "shlwapi.dll",   "shcore.dll",         "uxtheme.dll",  "dwmapi.dll",
+    "propsys.dll",  "cryptbase.dll", "version.dll",        "profapi.dll",  "textshaping.dll",
+    "msimg32.dll",  "oleacc.dll",    "userenv.dll",        "apphelp.dll",  "windows.storage.dll",
+    "imm32.dll",    "comdlg32.dll",  "kernel.appcore.dll", "cfgmgr32.dll", "sspicli.dll",
 };
 } // namespace
 

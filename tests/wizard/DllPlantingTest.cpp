@@ -24,10 +24,10 @@
 namespace {
 
 const char* const kPlantedNames[] = {
-    "shcore",   "uxtheme",  "dwmapi",   "propsys",  "cryptbase", "version",  "profapi",
-    "textshaping", "comctl32", "msimg32", "oleacc", "shlwapi",   "userenv",  "apphelp",
-    "windows.storage", "user32", "gdi32", "advapi32", "shell32",  "ole32",    "oleaut32",
-    "comdlg32", "imm32",    "kernel.appcore", "cfgmgr32", "sspicli", "winmm", "wintrust",
+    "shcore",          "uxtheme",  "dwmapi",         "propsys",  "cryptbase", "version", "profapi",
+    "textshaping",     "comctl32", "msimg32",        "oleacc",   "shlwapi",   "userenv", "apphelp",
+    "windows.storage", "user32",   "gdi32",          "advapi32", "shell32",   "ole32",   "oleaut32",
+    "comdlg32",        "imm32",    "kernel.appcore", "cfgmgr32", "sspicli",   "winmm",   "wintrust",
 };
 
 std::string WindowText(HWND Window) {
@@ -185,8 +185,8 @@ class TPlantedDllTest : public ::testing::Test {
         return found;
     }
 
-    // The modules of the started process that come from the pack's folder, but its program.
-    std::vector<std::string> ModulesFromPack(const std::string& Program) const {
+    // The full paths of the modules that the started process has loaded.
+    std::vector<std::string> Modules() const {
         std::vector<std::string> found;
         const HANDLE snapshot =
             CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, FProcess.dwProcessId);
@@ -196,17 +196,21 @@ class TPlantedDllTest : public ::testing::Test {
         }
         MODULEENTRY32 module{};
         module.dwSize = sizeof(module);
-        int count = 0;
         for (bool more = Module32First(snapshot, &module); more;
-             more = Module32Next(snapshot, &module)) {
-            ++count;
-            const std::string path = module.szExePath;
+             more = Module32Next(snapshot, &module))
+            found.push_back(module.szExePath);
+        CloseHandle(snapshot);
+        EXPECT_GT(found.size(), 1u);
+        return found;
+    }
+
+    // The modules of the started process that come from the pack's folder, but its program.
+    std::vector<std::string> ModulesFromPack(const std::string& Program) const {
+        std::vector<std::string> found;
+        for (const std::string& path : Modules())
             if (lstrcmpiA(path.substr(0, Pack.size()).c_str(), Pack.c_str()) == 0 &&
                 lstrcmpiA(path.c_str(), (Pack + Program).c_str()) != 0)
                 found.push_back(path);
-        }
-        CloseHandle(snapshot);
-        EXPECT_GT(count, 1);
         return found;
     }
 
@@ -221,8 +225,9 @@ TEST_F(TPlantedDllTest, MarkerOfALoadedCopyIsWritten) {
     const HMODULE control = LoadLibraryA((Pack + "control.dll").c_str());
     ASSERT_NE(control, nullptr);
     FreeLibrary(control);
-    EXPECT_EQ(Markers(), (std::vector<std::string>{Pack + "control.dll in " +
-                                                  std::string(AppDir()) + "dll_planting_test.exe"}));
+    EXPECT_EQ(Markers(),
+              (std::vector<std::string>{Pack + "control.dll in " + std::string(AppDir()) +
+                                        "dll_planting_test.exe"}));
 }
 
 TEST_F(TPlantedDllTest, SetupRunsStartUpFolderDialogAndInstallationWithoutPlantedDlls) {
@@ -231,6 +236,15 @@ TEST_F(TPlantedDllTest, SetupRunsStartUpFolderDialogAndInstallationWithoutPlante
     ASSERT_TRUE(WaitFor([&] { return (form = TopWindow(FProcess.dwProcessId, "SetupForm")); }))
         << "no wizard window; markers: " << ::testing::PrintToString(Markers());
     EXPECT_EQ(ModulesFromPack("Setup.exe"), std::vector<std::string>{});
+    // The manifest still selects the side-by-side common controls 6.
+    bool commonControls6 = false;
+    for (std::string path : Modules()) {
+        CharLowerA(path.data());
+        commonControls6 |= path.find("\\winsxs\\") != std::string::npos &&
+                           path.find("common-controls") != std::string::npos && path.size() > 12 &&
+                           path.substr(path.size() - 12) == "comctl32.dll";
+    }
+    EXPECT_TRUE(commonControls6) << ::testing::PrintToString(Modules());
 
     // The folder dialog, opened and cancelled.
     HWND browse = nullptr;
