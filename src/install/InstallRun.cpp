@@ -75,7 +75,13 @@ class TInstallRun {
             }
             try {
                 TINIStringList fragment;
-                fragment.LoadFromFile(AppDir() + DataDir + name);
+                const std::string path = AppDir() + DataDir + name;
+                fragment.LoadFromFile(path);
+                // An empty fragment may be meant, so this is no failure; but it is said.
+                if (!fragment.FindSection("Preferences")) {
+                    FSink.ShowInfo(PreferenceFileWithoutSectionLine(path), false);
+                    continue;
+                }
                 const auto section = fragment.ExtractSection("Preferences", false);
                 std::string key, value;
                 for (bool more = section->FirstEntry(key, value); more;
