@@ -1,7 +1,6 @@
 // Setup.exe and langpack.exe in a pack beside copies of a marker DLL named like the DLLs that
-// they or the system load, with Wine told to prefer a DLL beside the program for those names
-// (as Windows does for every name that is not a known system DLL). No copy may be loaded: the
-// programs run start-up, the folder dialog, a whole installation and a listing as without them.
+// they or the system load. No copy may be loaded: the programs run start-up, the folder dialog,
+// a whole installation and a listing as without them.
 
 #include "WizardFixture.h"
 
@@ -96,7 +95,9 @@ bool WaitFor(const std::function<bool()>& Condition) {
     return true;
 }
 
-class TPlantedDllTest : public ::testing::Test {
+// Run with Wine's own load order (its built-in DLLs first) and with DLLs found beside the
+// program first for the planted names, as Windows loads every name that is not a known DLL.
+class TPlantedDllTest : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         Pack = AppDir() + "planted\\";
@@ -118,7 +119,8 @@ class TPlantedDllTest : public ::testing::Test {
         std::string overrides = "mscoree,mshtml=";
         for (const char* name : kPlantedNames) {
             ASSERT_TRUE(CopyFileA(MARKER_DLL_PATH, (Pack + name + ".dll").c_str(), FALSE)) << name;
-            overrides += std::string(";") + name + "=n,b";
+            if (GetParam())
+                overrides += std::string(";") + name + "=n,b";
         }
         char saved[4096] = {};
         GetEnvironmentVariableA("WINEDLLOVERRIDES", saved, sizeof(saved));
@@ -219,7 +221,7 @@ class TPlantedDllTest : public ::testing::Test {
     std::string FSavedOverrides;
 };
 
-TEST_F(TPlantedDllTest, MarkerOfALoadedCopyIsWritten) {
+TEST_P(TPlantedDllTest, MarkerOfALoadedCopyIsWritten) {
     // The marker itself works: a copy loaded on purpose writes its file.
     ASSERT_TRUE(CopyFileA(MARKER_DLL_PATH, (Pack + "control.dll").c_str(), FALSE));
     const HMODULE control = LoadLibraryA((Pack + "control.dll").c_str());
@@ -230,7 +232,7 @@ TEST_F(TPlantedDllTest, MarkerOfALoadedCopyIsWritten) {
                                         "dll_planting_test.exe"}));
 }
 
-TEST_F(TPlantedDllTest, SetupRunsStartUpFolderDialogAndInstallationWithoutPlantedDlls) {
+TEST_P(TPlantedDllTest, SetupRunsStartUpFolderDialogAndInstallationWithoutPlantedDlls) {
     Start("\"" + Pack + "Setup.exe\"");
     HWND form = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (form = TopWindow(FProcess.dwProcessId, "SetupForm")); }))
@@ -266,6 +268,9 @@ TEST_F(TPlantedDllTest, SetupRunsStartUpFolderDialogAndInstallationWithoutPlante
     HWND finish = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (finish = Button(form, "Finish")); }));
     PostMessageA(finish, BM_CLICK, 0, 0);
+    // The progress page replaces this page and its own Close button; the last page's Close
+    // button is enabled when the run has ended.
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(finish); }));
     HWND close = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (close = Button(form, "Close")); }));
     EXPECT_EQ(ReadFile(Host + "\\German.lang"), ReadFile(Pack + "data\\German.lang"));
@@ -281,7 +286,7 @@ TEST_F(TPlantedDllTest, SetupRunsStartUpFolderDialogAndInstallationWithoutPlante
     EXPECT_EQ(Markers(), std::vector<std::string>{});
 }
 
-TEST_F(TPlantedDllTest, LangpackListsAFileWithoutPlantedDlls) {
+TEST_P(TPlantedDllTest, LangpackListsAFileWithoutPlantedDlls) {
     Start("\"" + Pack + "langpack.exe\" show data\\German.lang");
     EXPECT_EQ(WaitForExit(), 0u);
     Start("\"" + Pack + "langpack.exe\" unscramble data\\German.lang German.txt");
@@ -289,5 +294,10 @@ TEST_F(TPlantedDllTest, LangpackListsAFileWithoutPlantedDlls) {
     EXPECT_EQ(ReadFile(Pack + "German.txt"), LanguageText({"Deutsch", "Anna", "Tahoma,8"}));
     EXPECT_EQ(Markers(), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(LoadOrder, TPlantedDllTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "BesideProgramFirst" : "WineDefault";
+                         });
 
 } // namespace
