@@ -32,6 +32,9 @@ const char* const kSystemDlls[] = {
     "msimg32.dll",  "oleacc.dll",    "userenv.dll",        "apphelp.dll",  "windows.storage.dll",
     "imm32.dll",    "comdlg32.dll",  "kernel.appcore.dll", "cfgmgr32.dll", "sspicli.dll",
 };
+
+// How a system DLL is loaded by full path, once the search is limited.
+DWORD FullPathFlags = 0;
 } // namespace
 
 void RestrictDllSearch() {
@@ -39,21 +42,21 @@ void RestrictDllSearch() {
     // Looked up, so that a Windows 7 without the update that added it still starts.
     const auto setDefault = reinterpret_cast<TSetDefaultDllDirectories>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
-    const bool restricted = setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    DWORD flags = 0;
-    if (!restricted) {
-        SetDllDirectoryA(""); // at least the current folder leaves the search
-        // A full path then makes the loader look for the DLL's own imports beside it.
-        flags = LOAD_WITH_ALTERED_SEARCH_PATH;
-    }
+    if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32))
+        return;
+    SetDllDirectoryA(""); // at least the current folder leaves the search
+    // A full path then makes the loader look for the DLL's own imports beside it.
+    FullPathFlags = LOAD_WITH_ALTERED_SEARCH_PATH;
+}
 
+void PreloadSystemDlls() {
     char folder[MAX_PATH];
     const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return;
     const std::string system = std::string(folder, length) + "\\";
     for (const char* name : kSystemDlls)
-        LoadLibraryExA((system + name).c_str(), nullptr, flags);
+        LoadLibraryExA((system + name).c_str(), nullptr, FullPathFlags);
     // By name: the manifest redirects this name to the side-by-side common controls 6, which a
     // full path would bypass (giving the old version). The redirection comes before any folder.
     LoadLibraryA("comctl32.dll");

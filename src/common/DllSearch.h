@@ -6,8 +6,11 @@
 // The image's load configuration also asks Windows 10 and later to take every dependent DLL
 // from the system folder.
 
-// Limits the DLL search of the process to the system folder, then loads the system DLLs that
-// the program and the system load on demand from there by full path, so that later loads by
-// name find them in memory. Must be the program's first statement; nothing before it may call
-// beyond KERNEL32.
+// Limits the DLL search of the process to the system folder. Must be the program's first
+// statement; nothing before it may call beyond KERNEL32.
 void RestrictDllSearch();
+
+// Loads the system DLLs that a window program and the system load on demand for it from the
+// system folder by full path, so that later loads by name find them in memory. Right after
+// RestrictDllSearch; a console program that loads no DLL of its own does without.
+void PreloadSystemDlls();

@@ -12,6 +12,7 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // First: every DLL beyond KERNEL32 and msvcrt is loaded after this.
     RestrictDllSearch();
+    PreloadSystemDlls();
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
                                             ICC_BAR_CLASSES | ICC_TAB_CLASSES};
