@@ -78,3 +78,43 @@ function(setup_benchmark name)
     add_executable(${name} ${B_SOURCES})
     target_link_libraries(${name} PRIVATE ${B_LIBS} setup_options benchmark::benchmark)
 endfunction()
+
+# setup_safe_dll_loading(TARGET) - for programs run from download folders (dllsearch/DllSearch.h).
+# The import table names KERNEL32 and msvcrt alone: every other system DLL that the program links
+# (and those that the compiler adds by default) comes from a delay-load import library of the
+# same name, found before the system's, so it is loaded on the first call into it, after the
+# program has limited the DLL search. The image's load configuration is then put in place.
+set(SETUP_DELAYED_DLLS user32 gdi32 advapi32 comctl32 comdlg32 shell32 ole32 oleaut32 oleacc
+                       msimg32 shlwapi uxtheme version)
+function(setup_safe_dll_loading target)
+    if(NOT WIN32)
+        return()
+    endif()
+    set(folder ${CMAKE_BINARY_DIR}/delayimp)
+    if(NOT TARGET delay_imports)
+        if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+            set(machine i386)
+        else()
+            set(machine i386:x86-64)
+        endif()
+        set(outputs)
+        foreach(dll IN LISTS SETUP_DELAYED_DLLS)
+            set(output ${folder}/lib${dll}.a)
+            add_custom_command(
+                OUTPUT ${output}
+                COMMAND ${PROJECT_SOURCE_DIR}/cmake/delay-import-lib.sh ${CMAKE_NM} ${CMAKE_DLLTOOL}
+                        ${machine} ${CMAKE_FIND_ROOT_PATH}/lib/lib${dll}.a ${dll}.dll ${output}
+                DEPENDS ${PROJECT_SOURCE_DIR}/cmake/delay-import-lib.sh
+                COMMENT "Delay-load import library for ${dll}.dll" VERBATIM)
+            list(APPEND outputs ${output})
+        endforeach()
+        add_custom_target(delay_imports DEPENDS ${outputs})
+    endif()
+    add_dependencies(${target} delay_imports)
+    # ld looks in every -L folder before its own, whatever the order on the command line.
+    target_link_directories(${target} BEFORE PRIVATE ${folder})
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${PROJECT_SOURCE_DIR}/cmake/set-load-config.sh ${CMAKE_NM}
+                               $<TARGET_FILE:${target}>
+                       VERBATIM)
+endfunction()

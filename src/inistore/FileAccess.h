@@ -8,8 +8,9 @@
 // Throws ESetupError "Cannot open file "<full path>". <reason>" or "Stream read error".
 std::string ReadWholeFile(const std::string& FileName);
 
-// Makes Bytes the file's content in one step: written to a new file in the same folder,
-// flushed to disk, then put in the target's place. Throws ESetupError
+// Makes Bytes the file's content in one step: written to the file "<target>.~tmp" beside it
+// (replacing one that a save cut short left there), flushed to disk, then put in the target's
+// place. Throws ESetupError
 // "Cannot create file "<full path>". <reason>" (also for a read-only target, one that another
 // process holds open, or a missing folder) or "Stream write error"; the target then is as it
 // was and the new file is gone.

@@ -5,7 +5,6 @@
 #include "common/SetupError.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -87,20 +86,16 @@ void ReplaceWholeFile(const std::string& FileName, std::string_view Bytes) {
     bool exists = false;
     ProbeTarget(path, status, exists);
 
-    // A new name beside the target, created only if nobody has it yet.
-    static std::atomic<unsigned> counter{0};
+    // One name per target, beside it: a save cut short by a crash leaves at most this file, and
+    // the next save of the same target writes over it (never through a link planted there).
     const std::string folder = FolderOf(path);
     TTemporaryFile temporary;
-    int descriptor = -1;
-    for (int attempt = 0; descriptor < 0; ++attempt) {
-        temporary.FName = folder + ".~ini" + std::to_string(::getpid()) + "-" +
-                          std::to_string(counter++) + ".tmp";
-        descriptor = ::open(temporary.FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0 && (errno != EEXIST || attempt == 100)) {
-            temporary.FName.clear();
-            CannotCreate(path, errno);
-        }
-    }
+    const std::string name = path + ".~tmp";
+    const int descriptor =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        CannotCreate(path, errno);
+    temporary.FName = name;
     TDescriptor file(descriptor);
     // The replaced file's permissions carry over.
     if (exists)

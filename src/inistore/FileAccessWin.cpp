@@ -51,6 +51,11 @@ std::string FullPath(const std::string& FileName) {
     Fail("Cannot create file", Path, Code);
 }
 
+// The file that a save of Path writes before it takes Path's place.
+std::string TemporaryName(const std::string& Path) {
+    return Path + ".~tmp";
+}
+
 // Fails as creating the file anew would: a read-only file, a folder, or a file that another
 // handle holds without sharing writes. A missing file is fine.
 void ProbeTarget(const std::string& Path) {
@@ -87,18 +92,17 @@ void ReplaceWholeFile(const std::string& FileName, std::string_view Bytes) {
     const std::string path = FullPath(FileName);
     ProbeTarget(path);
 
-    std::string folder = ExtractFilePath(path);
-    if (folder.empty())
-        folder = ".";
-    char name[MAX_PATH];
-    if (GetTempFileNameA(folder.c_str(), "ini", 0, name) == 0)
-        CannotCreate(path, GetLastError());
-    TTemporaryFile temporary(name);
+    // One name per target, beside it: a save cut short by a crash leaves at most this file, and
+    // the next save of the same target writes over it.
+    TTemporaryFile temporary(TemporaryName(path));
     {
         const THandle file(CreateFileA(temporary.Name(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.Valid())
-            CannotCreate(path, GetLastError());
+        if (!file.Valid()) {
+            const DWORD error = GetLastError();
+            temporary.Keep(); // not ours to delete: another save may be writing it
+            CannotCreate(path, error);
+        }
         std::size_t done = 0;
         while (done < Bytes.size()) {
             const DWORD chunk =

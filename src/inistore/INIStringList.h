@@ -39,10 +39,11 @@ class TINIStringList {
     // read but not to write. Throws ESetupError "Cannot open file "<full path>". <reason>";
     // the lines change only when an attempt succeeds. The cursor fields stay.
     void LoadFromFile(const std::string& FileName);
-    // Writes Text() to the file: into a new file beside it, then put in its place in one step.
+    // Writes Text() to the file: into "<file>.~tmp" beside it, then put in its place in one step.
     // Throws ESetupError "Cannot create file "<full path>". <reason>" (also for a read-only
     // target or one that another process holds open) or "Stream write error"; the old file
-    // then stays byte for byte as it was and no temporary file is left. Lines do not change.
+    // then stays byte for byte as it was and this save leaves no temporary file. Lines do not
+    // change.
     void SaveToFile(const std::string& FileName) const;
 
     // --- reading (items: entries and section headers) ---

@@ -75,7 +75,13 @@ class TInstallRun {
             }
             try {
                 TINIStringList fragment;
-                fragment.LoadFromFile(FPack.DataFolder() + name);
+                const std::string path = FPack.DataFolder() + name;
+                fragment.LoadFromFile(path);
+                // An empty fragment may be meant, so this is no failure; but it is said.
+                if (!fragment.FindSection("Preferences")) {
+                    FSink.ShowInfo(PreferenceFileWithoutSectionLine(path), false);
+                    continue;
+                }
                 const auto section = fragment.ExtractSection("Preferences", false);
                 std::string key, value;
                 for (bool more = section->FirstEntry(key, value); more;

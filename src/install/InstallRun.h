@@ -17,7 +17,8 @@ struct TInstallChoices {
 // The whole installation (Install of the form) of Pack, its language file and the items that
 // its setup.ini names, into Choices.HostDir. Writes progress through Sink; a failed copy, an
 // unreadable set or preference file and a refused path each get a line, and a count of them
-// precedes the closing message. Only changed sets are written. Throws ESetupError when a set cannot
-// be saved (after writing a progress line naming it); the sets after it are not saved and the
-// closing message is not written.
+// precedes the closing message; a preference file without a Preferences section gets an
+// uncounted line. Only changed sets are written. Throws ESetupError when a set cannot be saved
+// (after writing a progress line naming it); the sets after it are not saved and the closing
+// message is not written.
 void RunInstallation(const TPack& Pack, const TInstallChoices& Choices, TProgressSink& Sink);

@@ -37,10 +37,22 @@ int TItemCopier::CopyItems(const std::string& ItemList, bool IntoLanguageFolder)
             ++FFailedCount;
             continue;
         }
-        if (list.Folders)
+        if (list.Folders) {
+            // A folder that the pack lacks would otherwise copy nothing without a word.
+            const std::string folder = FDataFolder + item;
+            const DWORD attributes = GetFileAttributesA(folder.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES ||
+                (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                const unsigned long error =
+                    attributes == INVALID_FILE_ATTRIBUTES ? LastSystemError() : ERROR_DIRECTORY;
+                FSink.ShowInfo(CopyFailedLine(folder, SysErrorMessage(error)), false);
+                ++FFailedCount;
+                continue;
+            }
             CopyDirectory(item);
-        else
+        } else {
             CopyOneFile("", item, false);
+        }
     }
     return FCopiedCount;
 }
@@ -70,8 +82,17 @@ void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name
     if (!Nested)
         FSink.ShowInfo(destination, false);
     if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
-        const unsigned long error = LastSystemError();
-        FSink.ShowInfo(CopyFailedLine(destination, SysErrorMessage(error)), false);
+        unsigned long error = LastSystemError();
+        // The user looks for the file that the line names: the pack's, when that is missing.
+        std::string failed = destination;
+        if (GetFileAttributesA(source.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            const unsigned long sourceError = LastSystemError();
+            if (sourceError == ERROR_FILE_NOT_FOUND || sourceError == ERROR_PATH_NOT_FOUND) {
+                failed = source;
+                error = sourceError;
+            }
+        }
+        FSink.ShowInfo(CopyFailedLine(failed, SysErrorMessage(error)), false);
         ++FFailedCount;
     }
     ++FCopiedCount;

@@ -16,8 +16,9 @@ class TItemCopier {
     // Copies every file or folder tree that ItemList names (see ItemList.h) and returns the
     // file copies attempted, successful or not. A file named in ItemList gets its destination
     // as a progress line before the copy; a failed copy gets a line with the system's reason
-    // after it; an item whose path leaves the data folder is refused with a line and not
-    // copied.
+    // after it, naming the pack's file when that is missing and the destination otherwise; a
+    // folder item that the data folder lacks gets such a line too; an item whose path leaves
+    // the data folder or names a device is refused with a line and not copied.
     int CopyItems(const std::string& ItemList, bool IntoLanguageFolder);
     // Copies data folder's Folder\Name; writes the destination line unless Nested.
     void CopyOneFile(const std::string& Folder, const std::string& Name, bool Nested);

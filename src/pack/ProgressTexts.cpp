@@ -8,6 +8,8 @@ struct TTexts {
         "Refused preference file \"%1\": the path leaves the language pack's folder.";
     const char* SetNotRead = "Preference set left unchanged: %1";
     const char* PreferenceFileNotRead = "Preference file not applied: %1";
+    const char* PreferenceFileWithoutSection =
+        "Preference file \"%1\" has no [Preferences] section: nothing applied.";
     const char* SetNotSaved = "Preference set not saved: %1";
     const char* FailureSummary = "Installed with errors: %1 file(s) or folder(s) not copied, "
                                  "%2 preference set(s) not changed, %3 preference file(s) not "
@@ -45,6 +47,9 @@ std::string SetNotReadLine(const std::string& Error) {
 }
 std::string PreferenceFileNotReadLine(const std::string& Error) {
     return Format(kTexts.PreferenceFileNotRead, Error);
+}
+std::string PreferenceFileWithoutSectionLine(const std::string& Path) {
+    return Format(kTexts.PreferenceFileWithoutSection, Path);
 }
 std::string SetNotSavedLine(const std::string& Error) {
     return Format(kTexts.SetNotSaved, Error);

@@ -11,6 +11,21 @@ bool ClimbsUp(const std::string& Segment) {
     }
     return dots >= 2;
 }
+
+// The system opens a device for these names, with any extension and trailing dots or blanks
+// ("NUL", "com1.txt", "AUX .ini"), in any folder.
+bool NamesDevice(const std::string& Segment) {
+    std::string base = Segment.substr(0, Segment.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    for (char& c : base)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
+        return true;
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           base[3] >= '1' && base[3] <= '9';
+}
 } // namespace
 
 bool IsSafeRelativePath(const std::string& Path) {
@@ -22,7 +37,8 @@ bool IsSafeRelativePath(const std::string& Path) {
     while (start <= Path.size()) {
         const std::size_t end = Path.find_first_of("\\/", start);
         const std::size_t stop = end == std::string::npos ? Path.size() : end;
-        if (ClimbsUp(Path.substr(start, stop - start)))
+        const std::string segment = Path.substr(start, stop - start);
+        if (ClimbsUp(segment) || NamesDevice(segment))
             return false;
         if (end == std::string::npos)
             break;

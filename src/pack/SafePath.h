@@ -6,5 +6,7 @@
 
 // True when Path is relative and stays below the folder it is joined to: not empty, no leading
 // backslash or slash (root, UNC, device paths), no colon (drive, stream), and no segment of dots
-// and blanks holding two or more dots ("..", ".. ", "..." all climb or normalise to "..").
+// and blanks holding two or more dots ("..", ".. ", "..." all climb or normalise to ".."), and
+// no segment that names a device: CON, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9 in any letter
+// case, before any extension, trailing blanks ignored ("nul", "COM1.txt", "aux .ini").
 bool IsSafeRelativePath(const std::string& Path);

@@ -184,6 +184,23 @@ TEST_F(IniFile, SaveOverAFolderFailsAndLeavesNothingBehind) {
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"prefs.ini"});
 }
 
+TEST_F(IniFile, SaveTakesOverTheFileThatACutShortSaveLeftAndNoOtherFile) {
+    // A crash between writing and replacing leaves "<target>.~tmp"; files of other names,
+    // whatever they look like, belong to someone else.
+    WriteBytes(Path, "old\r\n");
+    WriteBytes(Folder / "prefs.ini.~tmp", "half a sa");
+    WriteBytes(Folder / "ini1A2B.tmp", "theirs");
+    WriteBytes(Folder / "other.ini.~tmp", "theirs too");
+    const TINIStringList list = ListOf("k=v");
+    list.SaveToFile(Path.string());
+    list.SaveToFile(Path.string());
+    EXPECT_EQ(ReadBytes(Path), "k=v\r\n");
+    EXPECT_EQ(FolderNames(),
+              (std::vector<std::string>{"ini1A2B.tmp", "other.ini.~tmp", "prefs.ini"}));
+    EXPECT_EQ(ReadBytes(Folder / "ini1A2B.tmp"), "theirs");
+    EXPECT_EQ(ReadBytes(Folder / "other.ini.~tmp"), "theirs too");
+}
+
 TEST_F(IniFile, SaveRetriesUntilTheTargetCanBeReplaced) {
     fs::create_directory(Path);
     std::thread remover([&] {

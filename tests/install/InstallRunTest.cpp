@@ -167,12 +167,124 @@ TEST_F(TInstallRunTest, FailedCopiesAndRefusedItemsAreCountedBeforeTheClosingMes
     Pack.SetupIni.SetText("Files=missing.txt\r\nLangFiles=..\\outside.ini, help.txt\r\n");
     RunInstallation(Pack, Choices, Sink);
     const std::string missing = Host + "\\missing.txt";
-    EXPECT_EQ(Sink.Lines, (std::vector<std::string>{
-                              Host + "\\German.lang", missing,
-                              CopyFailedLine(missing, SysErrorMessage(ERROR_FILE_NOT_FOUND)),
-                              RefusedItemLine("..\\outside.ini"), Host + "\\German\\help.txt",
-                              FailureSummaryLine(2, 0, 0), "", "Done"}));
+    EXPECT_EQ(Sink.Lines,
+              (std::vector<std::string>{
+                  Host + "\\German.lang", missing,
+                  CopyFailedLine(Data + "missing.txt", SysErrorMessage(ERROR_FILE_NOT_FOUND)),
+                  RefusedItemLine("..\\outside.ini"), Host + "\\German\\help.txt",
+                  FailureSummaryLine(2, 0, 0), "", "Done"}));
     EXPECT_FALSE(FileExists(Host + "\\outside.ini"));
     EXPECT_FALSE(FileExists(Host + "\\German\\outside.ini"));
+}
+} // namespace
+
+namespace {
+// Pack faults that must each leave their own line: the text of setup.ini, the item boxes that are
+// checked, and every line of the run. In the lines, {H} stands for the host folder, {D} for the
+// data folder and {NOFILE}, {NOPATH}, {NOFOLDER} for the system's texts of those errors.
+struct TFaultCase {
+    const char* SetupText;
+    bool Manual, Templates, Reports, Prefs;
+    std::vector<std::string> Lines;
+};
+
+const TFaultCase kFaultCases[] = {
+    // A folder item that the data folder lacks, or that names a file, is a failed copy.
+    {"Templates=nothere\r\n",
+     false,
+     true,
+     false,
+     false,
+     {"{H}\\German.lang", "Could not copy \"{D}nothere\": {NOFILE}",
+      "Installed with errors: 1 file(s) or folder(s) not copied, 0 preference set(s) not "
+      "changed, 0 preference file(s) not applied.",
+      "", "Done"}},
+    {"Templates=T, readme.txt\r\nReports=gone\\R\r\n",
+     false,
+     true,
+     true,
+     false,
+     {"{H}\\German.lang", "{H}\\T\\ ...", "Could not copy \"{D}readme.txt\": {NOFOLDER}",
+      "Could not copy \"{D}gone\\R\": {NOPATH}",
+      "Installed with errors: 2 file(s) or folder(s) not copied, 0 preference set(s) not "
+      "changed, 0 preference file(s) not applied.",
+      "", "Done"}},
+    // A missing file of the pack is named by its place in the pack, not by its destination.
+    {"Files=missing.txt\r\nManual=gone\\guide.pdf\r\n",
+     true,
+     false,
+     false,
+     false,
+     {"{H}\\German.lang", "{H}\\missing.txt", "Could not copy \"{D}missing.txt\": {NOFILE}",
+      "{H}\\German\\gone\\guide.pdf", "Could not copy \"{D}gone\\guide.pdf\": {NOPATH}",
+      "Installed with errors: 2 file(s) or folder(s) not copied, 0 preference set(s) not "
+      "changed, 0 preference file(s) not applied.",
+      "", "Done"}},
+    // A fragment without a Preferences section, or no INI text at all: said, not counted.
+    {"Preferences=other.ini\r\n=binary.dat\r\n",
+     false,
+     false,
+     false,
+     true,
+     {"{H}\\German.lang",
+      "Preference file \"{D}other.ini\" has no [Preferences] section: nothing applied.",
+      "Preference file \"{D}binary.dat\" has no [Preferences] section: nothing applied.", "",
+      "Done"}},
+    // Device names are refused like paths that leave the pack.
+    {"Files=CON, NUL.txt\r\nLangFiles=com1\r\nTemplates=LPT9\r\nPreferences=NUL\r\n=COM1\r\n"
+     "=AUX.txt\r\n=sub\\prn .ini\r\n",
+     false,
+     true,
+     false,
+     true,
+     {"{H}\\German.lang", "Refused \"CON\": the path leaves the language pack's folder.",
+      "Refused \"NUL.txt\": the path leaves the language pack's folder.",
+      "Refused \"com1\": the path leaves the language pack's folder.",
+      "Refused \"LPT9\": the path leaves the language pack's folder.",
+      "Refused preference file \"NUL\": the path leaves the language pack's folder.",
+      "Refused preference file \"COM1\": the path leaves the language pack's folder.",
+      "Refused preference file \"AUX.txt\": the path leaves the language pack's folder.",
+      "Refused preference file \"sub\\prn .ini\": the path leaves the language pack's folder.",
+      "Installed with errors: 4 file(s) or folder(s) not copied, 0 preference set(s) not "
+      "changed, 4 preference file(s) not applied.",
+      "", "Done"}},
+};
+
+std::string Replaced(std::string Text, const std::string& From, const std::string& To) {
+    for (std::size_t at = Text.find(From); at != std::string::npos;
+         at = Text.find(From, at + To.size()))
+        Text.replace(at, From.size(), To);
+    return Text;
+}
+
+TEST_F(TInstallRunTest, PackFaultsEachWriteTheirLine) {
+    WriteFile(Data + "other.ini", "[Other]\r\nToolbar=Big\r\n");
+    WriteFile(Data + "binary.dat", std::string("\x00\x01\xFF[Pref\x00", 8));
+    const std::string set = Root + "a.ini";
+    for (const TFaultCase& fault : kFaultCases) {
+        WriteFile(set, "[Preferences]\r\nLanguage=German.lang\r\n");
+        Pack.SetupIni.SetText(fault.SetupText);
+        Choices.Manual = fault.Manual;
+        Choices.Templates = fault.Templates;
+        Choices.Reports = fault.Reports;
+        Choices.Prefs = fault.Prefs;
+        Choices.PrefSetPaths = {set};
+        Sink.Lines.clear();
+
+        RunInstallation(Pack, Choices, Sink);
+
+        std::vector<std::string> expected;
+        for (std::string line : fault.Lines) {
+            line = Replaced(line, "{H}", Host);
+            line = Replaced(line, "{D}", Data);
+            line = Replaced(line, "{NOFILE}", SysErrorMessage(ERROR_FILE_NOT_FOUND));
+            line = Replaced(line, "{NOPATH}", SysErrorMessage(ERROR_PATH_NOT_FOUND));
+            line = Replaced(line, "{NOFOLDER}", SysErrorMessage(ERROR_DIRECTORY));
+            expected.push_back(line);
+        }
+        EXPECT_EQ(Sink.Lines, expected) << fault.SetupText;
+        // Nothing was applied from the faulty fragments.
+        EXPECT_EQ(ReadFile(set), "[Preferences]\r\nLanguage=German.lang\r\n") << fault.SetupText;
+    }
 }
 } // namespace

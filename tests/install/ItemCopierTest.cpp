@@ -49,8 +49,13 @@ TEST_F(TCopier, FolderTreeAnnouncesOnlyTheChainOfFirstSubFolders) {
     Pack.LanguageFile.FileName = "German.lang";
     TItemCopier copier(Pack, Host, Sink);
     const int copied = copier.CopyItems(" dir = T, Flat, Missing", true);
-    EXPECT_EQ(Sink.Lines, (std::vector<std::string>{Host + "\\T\\ ...", Host + "\\T\\S\\ ..."}));
+    // The missing folder copies nothing, but says so and counts as failed.
+    EXPECT_EQ(Sink.Lines,
+              (std::vector<std::string>{
+                  Host + "\\T\\ ...", Host + "\\T\\S\\ ...",
+                  CopyFailedLine(Data + "Missing", SysErrorMessage(ERROR_FILE_NOT_FOUND))}));
     EXPECT_EQ(copied, 4);
+    EXPECT_EQ(copier.FailedCount(), 1);
     EXPECT_EQ(ReadFile(Lang() + "T\\x.tpl"), "X");
     EXPECT_EQ(ReadFile(Lang() + "T\\S\\y.tpl"), "Y");
     EXPECT_EQ(ReadFile(Lang() + "T\\S\\U\\z.tpl"), "Z");
@@ -78,7 +83,7 @@ TEST_F(TCopier, HostFolderModeCreatesNoFolderAndReportsFailedCopies) {
                               Host + "\\sub\\b.txt",
                               CopyFailedLine(Host + "\\sub\\b.txt", reasonPath),
                               Host + "\\nothere.txt",
-                              CopyFailedLine(Host + "\\nothere.txt", reasonFile),
+                              CopyFailedLine(Data + "nothere.txt", reasonFile),
                               Host + "\\locked.txt",
                               CopyFailedLine(Host + "\\locked.txt", reasonShared),
                           }));

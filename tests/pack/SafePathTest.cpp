@@ -16,4 +16,14 @@ TEST(SafePath, AbsoluteDriveUncAndClimbingPathsAreRefused) {
           "sub\\..", "...\\a.txt", ".. \\a.txt", "sub\\ ..\\a.txt"})
         EXPECT_FALSE(IsSafeRelativePath(path)) << path;
 }
+
+TEST(SafePath, DeviceNamesAreRefusedOtherNamesNot) {
+    for (const char* path :
+         {"NUL", "nul", "CON", "PRN", "AUX.txt", "aux .ini", "Con.", "NUL...", "COM1", "com9.log",
+          "LPT1", "lpt9", "sub\\NUL", "sub/COM3.ini", "CON\\a.txt", "NUL  .txt"})
+        EXPECT_FALSE(IsSafeRelativePath(path)) << path;
+    for (const char* path : {"CONFIG.ini", "nullable.txt", "AUXILIARY", "COM", "COM0", "COM10",
+                             "LPT", "LPT0", "xNUL", "PRN1", "sub\\CONS.txt", "a.NUL", "CON_a"})
+        EXPECT_TRUE(IsSafeRelativePath(path)) << path;
+}
 } // namespace

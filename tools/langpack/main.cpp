@@ -17,6 +17,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "dllsearch/DllSearch.h"
+
 #include <fcntl.h>
 #include <io.h>
 #endif
@@ -98,6 +100,8 @@ int Show(const std::string& Name, bool Json) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
+    // First: pack authors run this tool from download folders too.
+    RestrictDllSearch();
     // The listings end their lines with LF alone on every system.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
