@@ -3,9 +3,10 @@
 #include "common/Paths.h"
 #include "common/Text.h"
 #include "install/AppPaths.h"
-#include "pack/FontDescriptor.h"
 #include "install/ItemCopier.h"
 #include "install/PrefFile.h"
+#include "pack/FontDescriptor.h"
+#include "pack/PreferenceFragment.h"
 #include "pack/ProgressTexts.h"
 #include "pack/SafePath.h"
 #include "translations/Translations.h"
@@ -64,10 +65,7 @@ class TInstallRun {
 
     // Each fragment's [Preferences] entries fill the gaps of the sets, first fragment first.
     void ApplyFragments() {
-        for (const std::string& line : SplitLines(GetSetupValue("Preferences", ""))) {
-            const std::string name = Trim(line);
-            if (name.empty())
-                continue;
+        for (const std::string& name : FragmentFileNames(GetSetupValue("Preferences", ""))) {
             if (!IsSafeRelativePath(name)) {
                 FSink.ShowInfo(RefusedPreferenceFileLine(name), false);
                 ++FFragmentsFailed;
@@ -76,15 +74,8 @@ class TInstallRun {
             try {
                 TINIStringList fragment;
                 fragment.LoadFromFile(AppDir() + DataDir + name);
-                const auto section = fragment.ExtractSection("Preferences", false);
-                std::string key, value;
-                for (bool more = section->FirstEntry(key, value); more;
-                     more = section->NextEntry(key, value)) {
-                    // A repeated [Preferences] header comes back as an item; it is no entry.
-                    if (StartsWith(key, "["))
-                        continue;
+                for (const auto& [key, value] : FragmentEntries(fragment).Entries)
                     SetPreference(FPrefFiles, "Preferences", key, value, false);
-                }
             } catch (const std::exception& error) {
                 FSink.ShowInfo(PreferenceFileNotReadLine(error.what()), false);
                 ++FFragmentsFailed;

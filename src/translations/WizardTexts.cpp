@@ -39,28 +39,38 @@ std::string GetSetupValue(const std::string& Key, const std::string& Default) {
     return VarToAnsi(SetupIni->ReadEntry(Key, TVariant(Default)));
 }
 
-std::string TranslateText(const std::string& SetupKey, const std::string& FormName,
-                          const std::string& ComponentName, const std::string& Default) {
+bool FindTranslation(const std::string& SetupKey, const std::string& FormName,
+                     const std::string& ComponentName, std::string& Text) {
     if (!SetupKey.empty() && SetupIni) {
         std::string value =
             VarToAnsi(SetupIni->ReadValue(kTranslationsSection, SetupKey, TVariant(std::string())));
-        if (!value.empty())
-            return value;
+        if (!value.empty()) {
+            Text = std::move(value);
+            return true;
+        }
     }
     const TTranslateItem* item =
         LanguageFile ? LanguageFile->FindItem(FormName, ComponentName) : nullptr;
     if (!item)
-        return Default;
-    if (!item->TranslatedText1.empty())
-        return std::string(item->TranslatedText1);
-    if (!item->TranslatedText3.empty()) {
-        std::string text(item->TranslatedText3);
-        const std::size_t lineBreak = text.find("\r\n");
-        if (lineBreak != std::string::npos)
-            text.replace(lineBreak, 2, " / ");
-        return text;
+        return false;
+    if (!item->TranslatedText1.empty()) {
+        Text = std::string(item->TranslatedText1);
+        return true;
     }
-    return Default;
+    if (!item->TranslatedText3.empty()) {
+        Text = std::string(item->TranslatedText3);
+        const std::size_t lineBreak = Text.find("\r\n");
+        if (lineBreak != std::string::npos)
+            Text.replace(lineBreak, 2, " / ");
+        return true;
+    }
+    return false;
+}
+
+std::string TranslateText(const std::string& SetupKey, const std::string& FormName,
+                          const std::string& ComponentName, const std::string& Default) {
+    std::string text;
+    return FindTranslation(SetupKey, FormName, ComponentName, text) ? text : Default;
 }
 
 std::u16string CleanCaption(const std::u16string& Caption) {

@@ -18,6 +18,10 @@ std::string GetSetupValue(const std::string& Key, const std::string& Default);
 // of SetupIni as read; else, for the item FormName/ComponentName of LanguageFile, its
 // TranslatedText1, or its TranslatedText3 with the first CR LF turned into " / "; else
 // Default. Nothing is trimmed or cleaned. A missing SetupIni or LanguageFile is skipped.
+// TranslateText without its default: false, with Text untouched, when the text would fall
+// back on Default.
+bool FindTranslation(const std::string& SetupKey, const std::string& FormName,
+                     const std::string& ComponentName, std::string& Text);
 std::string TranslateText(const std::string& SetupKey, const std::string& FormName,
                           const std::string& ComponentName, const std::string& Default);
 
