@@ -7,8 +7,7 @@
 #include "install/AppPaths.h"
 #include "install/InstallRun.h"
 #include "install/ItemCopier.h"
-#include "translations/Translations.h"
-#include "translations/WizardTexts.h"
+#include "pack/Pack.h"
 
 #include <windows.h>
 
@@ -118,15 +117,15 @@ int main(int argc, char** argv) {
 
     const std::string root = AppDir() + "install-bench";
     RemoveTree(root);
-    DataDir = "install-bench\\data\\";
-    const std::string data = AppDir() + DataDir;
+    TPack pack;
+    pack.Folder = AppDir();
+    pack.DataDir = "install-bench\\data\\";
+    const std::string data = pack.DataFolder();
     GeneratePack(data + "Pack", files, folders);
     std::ofstream(data + "German.lang", std::ios::binary) << "L";
 
-    SetupIni = std::make_unique<TINIStringList>();
-    SetupIni->SetText("Templates=Pack\r\n");
-    LanguageFile = std::make_unique<TLanguageFile>();
-    LanguageFile->FileName = data + "German.lang";
+    pack.SetupIni.SetText("Templates=Pack\r\n");
+    pack.LanguageFile.FileName = data + "German.lang";
 
     double engineBest = 1e9, xcopyBest = 1e9;
     for (int round = 0; round < rounds; ++round) {
@@ -138,7 +137,7 @@ int main(int argc, char** argv) {
         choices.Templates = true;
         TCountingSink sink;
         const double start = Seconds();
-        Install(choices, sink);
+        RunInstallation(pack, choices, sink);
         const double engine = Seconds() - start;
         const int copied = CountFiles(host + "\\German\\Pack");
 

@@ -9,8 +9,6 @@
 
 #include <vector>
 
-std::string DataDir;
-
 const std::string& AppDir() {
     static const std::string dir = [] {
         std::vector<char> buffer(MAX_PATH);
@@ -25,8 +23,8 @@ const std::string& AppDir() {
     return dir;
 }
 
-std::string FindLanguageFile() {
-    const std::string folder = AppDir() + AddBackslash(DataDir);
+std::string FindLanguageFile(const TPack& Pack) {
+    const std::string folder = Pack.Folder + AddBackslash(Pack.DataDir);
     for (TFileSearch search(folder + "*.lang"); search.Found(); search.Next()) {
         // A folder named like a language file cannot be loaded as one.
         if (!search.IsHiddenOrSystem() && !search.IsFolder())
@@ -75,6 +73,6 @@ std::string HostExeFromRegistry(const std::string& ProductName) {
     return UnquoteCommand(std::string(data.data()));
 }
 
-std::string ProposeHostFolder() {
+std::string ProposedHostFolder() {
     return HostFolderOfCommand(HostExeFromRegistry("Tessaly"));
 }

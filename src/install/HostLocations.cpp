@@ -9,8 +9,6 @@
 
 #include <shlobj.h>
 
-std::vector<std::string> DefaultSets, UserSets;
-
 std::string UserName() {
     char buffer[256] = {};
     DWORD size = sizeof(buffer);
@@ -86,11 +84,11 @@ std::string PreferenceFolder(const std::string& HostDir, const std::string& Name
 }
 } // namespace
 
-void FindPreferenceSets(const std::string& HostDir) {
-    DefaultSets = {};
-    ListIniFiles(PreferenceFolder(HostDir, "Default"), DefaultSets);
-    UserSets = {};
-    ListIniFiles(PreferenceFolder(HostDir, UserName()), UserSets);
+TPreferenceSets FindPreferenceSets(const std::string& HostDir) {
+    TPreferenceSets sets;
+    ListIniFiles(PreferenceFolder(HostDir, "Default"), sets.Default);
+    ListIniFiles(PreferenceFolder(HostDir, UserName()), sets.User);
+    return sets;
 }
 
 std::string PreferenceSetName(const std::string& FileName) {

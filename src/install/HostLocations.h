@@ -26,12 +26,14 @@ std::string UserDataDir();
 // or system files), in the order of the folder search. A missing folder appends nothing.
 void ListIniFiles(const std::string& Folder, std::vector<std::string>& List);
 
-// Full paths of the default and the current user's preference sets of the last search.
-extern std::vector<std::string> DefaultSets, UserSets;
+// Full paths of the default and the current user's preference sets.
+struct TPreferenceSets {
+    std::vector<std::string> Default, User;
+};
 
-// Replaces DefaultSets and UserSets: "Preferences\Default" and "Preferences\<user>" of the
-// per-user data folder, each falling back on the same folder below HostDir when missing.
-void FindPreferenceSets(const std::string& HostDir);
+// The sets of "Preferences\Default" and "Preferences\<user>" of the per-user data folder, each
+// folder falling back on the same folder below HostDir when missing.
+TPreferenceSets FindPreferenceSets(const std::string& HostDir);
 
 // The display name of a set: [General] Name, "?" when absent. Throws ESetupError when the file
 // cannot be read.

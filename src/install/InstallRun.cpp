@@ -2,39 +2,37 @@
 
 #include "common/Paths.h"
 #include "common/Text.h"
-#include "install/AppPaths.h"
 #include "install/ItemCopier.h"
 #include "install/PrefFile.h"
 #include "pack/FontDescriptor.h"
 #include "pack/PreferenceFragment.h"
 #include "pack/ProgressTexts.h"
 #include "pack/SafePath.h"
-#include "translations/Translations.h"
-#include "translations/WizardTexts.h"
+#include "pack/SetupKeys.h"
+#include "pack/WizardTexts.h"
 
 #include <exception>
 
 namespace {
 class TInstallRun {
   public:
-    TInstallRun(const TInstallChoices& Choices, TProgressSink& Sink)
-        : FChoices(Choices), FSink(Sink),
-          FLanguageFileName(ExtractFileName(LanguageFile ? LanguageFile->FileName : "")),
-          FCopier(Choices.HostDir, FLanguageFileName, Sink) {}
+    TInstallRun(const TPack& Pack, const TInstallChoices& Choices, TProgressSink& Sink)
+        : FPack(Pack), FChoices(Choices), FSink(Sink),
+          FLanguageFileName(ExtractFileName(Pack.LanguageFile.FileName)),
+          FCopier(Pack, Choices.HostDir, Sink) {}
 
     void Run() {
         LoadSets();
-        FCopier.CopyItems(FLanguageFileName, false);
-        if (CopiedCount > 0)
+        if (FCopier.CopyItems(FLanguageFileName, false) > 0)
             SetPreference(FPrefFiles, "Preferences", "Language", FLanguageFileName, true);
-        FCopier.CopyItems(GetSetupValue("Files", ""), false);
-        FCopier.CopyItems(GetSetupValue("LangFiles", ""), true);
+        FCopier.CopyItems(SetupValue(kKeyFiles), false);
+        FCopier.CopyItems(SetupValue(kKeyLangFiles), true);
         if (FChoices.Manual)
-            FCopier.CopyItems(GetSetupValue("Manual", ""), true);
+            FCopier.CopyItems(SetupValue(kKeyManual), true);
         if (FChoices.Templates)
-            FCopier.CopyItems("DIR=" + GetSetupValue("Templates", ""), true);
+            FCopier.CopyItems("DIR=" + SetupValue(kKeyTemplates), true);
         if (FChoices.Reports)
-            FCopier.CopyItems("DIR=" + GetSetupValue("Reports", ""), true);
+            FCopier.CopyItems("DIR=" + SetupValue(kKeyReports), true);
         if (FChoices.Prefs) {
             ApplyFragments();
             ApplyFonts();
@@ -44,10 +42,12 @@ class TInstallRun {
         if (filesFailed + FSetsFailed + FFragmentsFailed > 0)
             FSink.ShowInfo(FailureSummaryLine(filesFailed, FSetsFailed, FFragmentsFailed), false);
         FSink.ShowInfo("", false);
-        FSink.ShowInfo(ClosingMessage(), false);
+        FSink.ShowInfo(ClosingMessage(FPack), false);
     }
 
   private:
+    std::string SetupValue(const char* Key) const { return GetSetupValue(FPack, Key, ""); }
+
     void LoadSets() {
         for (const std::string& path : FChoices.PrefSetPaths) {
             auto set = std::make_unique<TPrefFile>();
@@ -65,7 +65,7 @@ class TInstallRun {
 
     // Each fragment's [Preferences] entries fill the gaps of the sets, first fragment first.
     void ApplyFragments() {
-        for (const std::string& name : FragmentFileNames(GetSetupValue("Preferences", ""))) {
+        for (const std::string& name : FragmentFileNames(SetupValue(kKeyPreferences))) {
             if (!IsSafeRelativePath(name)) {
                 FSink.ShowInfo(RefusedPreferenceFileLine(name), false);
                 ++FFragmentsFailed;
@@ -73,7 +73,7 @@ class TInstallRun {
             }
             try {
                 TINIStringList fragment;
-                fragment.LoadFromFile(AppDir() + DataDir + name);
+                fragment.LoadFromFile(FPack.DataFolder() + name);
                 for (const auto& [key, value] : FragmentEntries(fragment).Entries)
                     SetPreference(FPrefFiles, "Preferences", key, value, false);
             } catch (const std::exception& error) {
@@ -84,10 +84,8 @@ class TInstallRun {
     }
 
     void ApplyFonts() {
-        if (!LanguageFile)
-            return;
         for (const TFontSlot& slot : FontSlots)
-            for (const TPrefEntry& entry : FontEntries(slot, (*LanguageFile).*slot.Descriptor))
+            for (const TPrefEntry& entry : FontEntries(slot, FPack.LanguageFile.*slot.Descriptor))
                 SetPreference(FPrefFiles, "Preferences", entry.Key, entry.Value, entry.Force);
     }
 
@@ -104,6 +102,7 @@ class TInstallRun {
         }
     }
 
+    const TPack& FPack;
     const TInstallChoices& FChoices;
     TProgressSink& FSink;
     std::string FLanguageFileName;
@@ -114,6 +113,6 @@ class TInstallRun {
 };
 } // namespace
 
-void Install(const TInstallChoices& Choices, TProgressSink& Sink) {
-    TInstallRun(Choices, Sink).Run();
+void RunInstallation(const TPack& Pack, const TInstallChoices& Choices, TProgressSink& Sink) {
+    TInstallRun(Pack, Choices, Sink).Run();
 }

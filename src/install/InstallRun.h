@@ -3,6 +3,7 @@
 // switches the checked preference sets to the new language.
 
 #include "install/ProgressSink.h"
+#include "pack/Pack.h"
 
 #include <string>
 #include <vector>
@@ -13,9 +14,10 @@ struct TInstallChoices {
     std::vector<std::string> PrefSetPaths; // paths of the checked preference sets, in list order
 };
 
-// The whole installation (Install of the form), with the run's LanguageFile and setup.ini.
-// Writes progress through Sink; a failed copy, an unreadable set or preference file and a
-// refused path each get a line, and a count of them precedes the closing message. Only changed
-// sets are written. Throws ESetupError when a set cannot be saved (after writing a progress line
-// naming it); the sets after it are not saved and the closing message is not written.
-void Install(const TInstallChoices& Choices, TProgressSink& Sink);
+// The whole installation (Install of the form) of Pack, its language file and the items that
+// its setup.ini names, into Choices.HostDir. Writes progress through Sink; a failed copy, an
+// unreadable set or preference file and a refused path each get a line, and a count of them
+// precedes the closing message. Only changed sets are written. Throws ESetupError when a set cannot
+// be saved (after writing a progress line naming it); the sets after it are not saved and the
+// closing message is not written.
+void RunInstallation(const TPack& Pack, const TInstallChoices& Choices, TProgressSink& Sink);

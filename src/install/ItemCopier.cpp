@@ -2,16 +2,12 @@
 
 #include "common/Paths.h"
 #include "common/SetupError.h"
-#include "install/AppPaths.h"
 #include "install/FileSearch.h"
 #include "pack/ItemList.h"
 #include "pack/ProgressTexts.h"
 #include "pack/SafePath.h"
-#include "translations/Translations.h"
 
 #include <windows.h>
-
-int CopiedCount = 0;
 
 bool ForceDirectories(const std::string& Folder) {
     const std::string folder = RemoveBackslash(Folder);
@@ -24,28 +20,29 @@ bool ForceDirectories(const std::string& Folder) {
     return CreateDirectoryA(folder.c_str(), nullptr) || DirectoryExists(folder);
 }
 
-TItemCopier::TItemCopier(std::string HostDir, std::string LanguageFileName, TProgressSink& Sink)
-    : FHostDir(std::move(HostDir)), FLanguageFolder(LanguageFolderName(LanguageFileName)),
-      FSink(Sink) {}
+TItemCopier::TItemCopier(const TPack& Pack, std::string HostDir, TProgressSink& Sink)
+    : FDataFolder(Pack.DataFolder()), FHostDir(std::move(HostDir)),
+      FLanguageFolder(LanguageFolderName(Pack.LanguageFile.FileName)), FSink(Sink) {}
 
-void TItemCopier::CopyItems(const std::string& Spec, bool IntoLanguageFolder) {
-    CopiedCount = 0;
-    if (Spec.empty())
-        return;
+int TItemCopier::CopyItems(const std::string& ItemList, bool IntoLanguageFolder) {
+    FCopiedCount = 0;
+    if (ItemList.empty())
+        return FCopiedCount;
     FIntoLanguageFolder = IntoLanguageFolder;
-    const TItemList spec = ParseItemList(Spec);
-    for (const std::string& item : spec.Items) {
+    const TItemList list = ParseItemList(ItemList);
+    for (const std::string& item : list.Items) {
         FFolderLine = true;
         if (!IsSafeRelativePath(item)) {
             FSink.ShowInfo(RefusedItemLine(item), false);
             ++FFailedCount;
             continue;
         }
-        if (spec.Folders)
+        if (list.Folders)
             CopyDirectory(item);
         else
             CopyOneFile("", item, false);
     }
+    return FCopiedCount;
 }
 
 bool TItemCopier::EnsureFolder(const std::string& Folder) {
@@ -69,7 +66,7 @@ void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name
     } else {
         destination = AddBackslash(FHostDir) + relative;
     }
-    const std::string source = AppDir() + DataDir + relative;
+    const std::string source = FDataFolder + relative;
     if (!Nested)
         FSink.ShowInfo(destination, false);
     if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
@@ -77,11 +74,11 @@ void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name
         FSink.ShowInfo(CopyFailedLine(destination, SysErrorMessage(error)), false);
         ++FFailedCount;
     }
-    ++CopiedCount;
+    ++FCopiedCount;
 }
 
 void TItemCopier::CopyDirectory(const std::string& Folder) {
-    const std::string pattern = AppDir() + DataDir + AddBackslash(Folder) + "*.*";
+    const std::string pattern = FDataFolder + AddBackslash(Folder) + "*.*";
     for (TFileSearch search(pattern); search.Found(); search.Next()) {
         const std::string name = search.Name();
         // Skips "." and "..", and dot folders such as those of version control.
@@ -96,10 +93,4 @@ void TItemCopier::CopyDirectory(const std::string& Folder) {
         CopyDirectory(AddBackslash(Folder) + name);
         FFolderLine = false;
     }
-}
-
-void CopyItems(const std::string& Spec, bool IntoLanguageFolder, const std::string& HostDir,
-               TProgressSink& Sink) {
-    TItemCopier copier(HostDir, LanguageFile ? LanguageFile->FileName : std::string(), Sink);
-    copier.CopyItems(Spec, IntoLanguageFolder);
 }

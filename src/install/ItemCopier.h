@@ -1,24 +1,24 @@
 #pragma once
-// Copies the items of the language pack from the data folder (AppDir + DataDir) into the host
-// folder or into its language folder (host folder + language file name up to its first ".").
+// Copies the items of the language pack from its data folder into the host folder or into its
+// language folder (host folder + language file name up to its first ".").
 
 #include "install/ProgressSink.h"
+#include "pack/Pack.h"
 
 #include <string>
 #include <unordered_set>
 
-// File copies attempted (successful or not) by the last CopyItems call.
-extern int CopiedCount;
-
 class TItemCopier {
   public:
-    TItemCopier(std::string HostDir, std::string LanguageFileName, TProgressSink& Sink);
+    // The data folder and the language file's name are taken from Pack when the copier is made.
+    TItemCopier(const TPack& Pack, std::string HostDir, TProgressSink& Sink);
 
-    // Copies every file or folder tree that Spec names (see ItemList.h); resets CopiedCount.
-    // A file named in Spec gets its destination as a progress line before the copy; a failed
-    // copy gets a line with the system's reason after it; an item whose path leaves the data
-    // folder is refused with a line and not copied.
-    void CopyItems(const std::string& Spec, bool IntoLanguageFolder);
+    // Copies every file or folder tree that ItemList names (see ItemList.h) and returns the
+    // file copies attempted, successful or not. A file named in ItemList gets its destination
+    // as a progress line before the copy; a failed copy gets a line with the system's reason
+    // after it; an item whose path leaves the data folder is refused with a line and not
+    // copied.
+    int CopyItems(const std::string& ItemList, bool IntoLanguageFolder);
     // Copies data folder's Folder\Name; writes the destination line unless Nested.
     void CopyOneFile(const std::string& Folder, const std::string& Name, bool Nested);
     // Copies the tree below the data folder's Folder, skipping hidden, system and dot entries.
@@ -30,18 +30,16 @@ class TItemCopier {
   private:
     bool EnsureFolder(const std::string& Folder);
 
+    std::string FDataFolder;
     std::string FHostDir;
     std::string FLanguageFolder; // name only
     TProgressSink& FSink;
     bool FIntoLanguageFolder = false;
     bool FFolderLine = false;
     int FFailedCount = 0;
+    int FCopiedCount = 0;                         // of the running CopyItems call
     std::unordered_set<std::string> FMadeFolders; // folders known to exist during this run
 };
-
-// One CopyItems call with the language file of the run (LanguageFile).
-void CopyItems(const std::string& Spec, bool IntoLanguageFolder, const std::string& HostDir,
-               TProgressSink& Sink);
 
 // Creates Folder with every missing parent; true when it exists afterwards.
 bool ForceDirectories(const std::string& Folder);

@@ -35,14 +35,14 @@ std::vector<std::string> SplitCommaList(const std::string& List) {
 }
 } // namespace
 
-TItemList ParseItemList(const std::string& Spec) {
+TItemList ParseItemList(const std::string& Text) {
     TItemList result;
-    std::string list = Spec;
-    const std::size_t equals = Spec.find('=');
+    std::string list = Text;
+    const std::size_t equals = Text.find('=');
     if (equals != std::string::npos) {
-        const std::string key = UpperAscii(Trim(std::string_view(Spec).substr(0, equals)));
+        const std::string key = UpperAscii(Trim(std::string_view(Text).substr(0, equals)));
         result.Folders = key == "DIR" || key == "DIRECTORY";
-        list = Trim(std::string_view(Spec).substr(equals + 1));
+        list = Trim(std::string_view(Text).substr(equals + 1));
     }
     if (list.empty())
         return result;

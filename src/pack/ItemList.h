@@ -11,10 +11,10 @@ struct TItemList {
     std::vector<std::string> Items; // trimmed, never empty, in list order
 };
 
-// Splits Spec at commas. An item that starts with a double quote runs to its closing quote ("" is
+// Splits Text at commas. An item that starts with a double quote runs to its closing quote ("" is
 // one quote) and may hold commas; text after the closing quote up to the next comma belongs to
 // the same item. Items that are empty after trimming are dropped.
-TItemList ParseItemList(const std::string& Spec);
+TItemList ParseItemList(const std::string& Text);
 
 // The language folder named after a language file: the name part, cut before its first ".".
 std::string LanguageFolderName(const std::string& LanguageFileName);

@@ -40,10 +40,6 @@ std::optional<int> SpecialFolderOf(TShellDomain Domain) {
     return SpecialFolders[static_cast<unsigned>(Domain)];
 }
 
-std::uint32_t BrowseFlagOf(TBrowseOptions Option) {
-    return Flags[static_cast<unsigned>(Option)];
-}
-
 std::uint32_t BrowseFlags(TBrowseOptionSet Options) {
     std::uint32_t Result = 0;
     for (unsigned I = 0; I < sizeof Flags / sizeof Flags[0]; ++I)

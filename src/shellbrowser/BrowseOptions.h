@@ -39,9 +39,6 @@ enum class TBrowseOptions : std::uint8_t {
     BrowseFiles,
 };
 
-// The browse flag (BIF_...) that an option sets.
-std::uint32_t BrowseFlagOf(TBrowseOptions Option);
-
 // A set of options held in one byte: bit n stands for the option of ordinal n.
 class TBrowseOptionSet {
   public:

@@ -3,7 +3,7 @@
 #include "common/Text.h"
 #include "translations/Translations.h"
 
-std::string TranslateBrowseTitle(const std::string& Title) {
+std::string TranslateBrowseTitle(const TLanguageFile* LanguageFile, const std::string& Title) {
     if (!LanguageFile)
         return Title;
     std::string Text = LanguageFile->Translate("WT-" + UpperAscii(Title));

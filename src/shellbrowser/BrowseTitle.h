@@ -3,6 +3,8 @@
 
 #include <string>
 
+class TLanguageFile;
+
 // The language file's text for "WT-" and Title with a to z in capitals; Title itself when
-// there is no language file or it has no such text.
-std::string TranslateBrowseTitle(const std::string& Title);
+// there is no language file (null) or it has no such text.
+std::string TranslateBrowseTitle(const TLanguageFile* LanguageFile, const std::string& Title);

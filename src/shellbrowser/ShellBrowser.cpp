@@ -60,7 +60,7 @@ class TMeasureDC {
 } // namespace
 
 bool TShellBrowser::Execute() {
-    const std::string Title = TranslateBrowseTitle(LabelTitle);
+    const std::string Title = TranslateBrowseTitle(LanguageFile, LabelTitle);
     TComScope Com;
     IMalloc* RawMalloc = nullptr;
     if (FAILED(SHGetMalloc(&RawMalloc)) || RawMalloc == nullptr)
@@ -119,7 +119,7 @@ int CALLBACK TShellBrowser::BrowseCallback(HWND Dialog, UINT Message, LPARAM Par
 }
 
 void TShellBrowser::OnBrowseMessage(HWND Dialog, UINT Message, LPARAM Param) {
-    const std::string Title = TranslateBrowseTitle(WindowTitle);
+    const std::string Title = TranslateBrowseTitle(LanguageFile, WindowTitle);
     switch (Message) {
     case BFFM_INITIALIZED:
         if (Centred)

@@ -1,6 +1,6 @@
 #pragma once
 // TShellBrowser: the shell's folder selection dialog (SHBrowseForFolderA), with its caption and
-// the line above the tree translated through LanguageFile, a status line that shows the
+// the line above the tree translated through a language file, a status line that shows the
 // selected path shortened to fit, and an event that decides item by item whether OK is enabled.
 
 #include "shellbrowser/BrowseOptions.h"
@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+class TLanguageFile;
 
 class TShellBrowser {
   public:
@@ -37,6 +39,7 @@ class TShellBrowser {
     TBrowseSelectionChanged OnSelectionChanged;
     HWND Owner = nullptr; // the application window: owner of the dialog
     HFONT Font = nullptr; // measures the status line; null: the GUI font
+    const TLanguageFile* LanguageFile = nullptr; // translates the titles; null: as they are
 
     // Results of the last Execute.
     const std::string& FolderPath() const { return FFolderPath; }

@@ -9,8 +9,6 @@
 #include <emmintrin.h>
 #endif
 
-std::unique_ptr<TLanguageFile> LanguageFile;
-
 namespace {
 constexpr std::string_view kCrLf = "\r\n";
 // A header line of exactly ":" and this switches from the description to the settings block.

@@ -93,6 +93,3 @@ class TLanguageFile {
     std::vector<std::unique_ptr<TTranslateItem[]>> FChunks;
     std::size_t FCount = 0;
 };
-
-// The one language file of the run; created at start-up.
-extern std::unique_ptr<TLanguageFile> LanguageFile;

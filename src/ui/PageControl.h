@@ -4,7 +4,6 @@
 
 #include "ui/Panel.h"
 
-#include <functional>
 #include <vector>
 
 struct TPageControlArgs {
@@ -20,11 +19,8 @@ class TPageControl : public TCustomControl {
     int PageCount() const { return static_cast<int>(FPages.size()); }
     TPanel* ActivePage() const;
     // Shows Page and hides the others; the focus, if it was on a page, moves to the first
-    // control of Page. OnChange is not called (it follows the user's tab choice, which hidden
-    // tabs never give).
+    // control of Page.
     void SetActivePage(TPanel& Page);
-
-    std::function<void()> OnChange;
 
   protected:
     LRESULT Message(UINT Msg, WPARAM WParam, LPARAM LParam) override;

@@ -6,16 +6,16 @@
 #include "install/AppPaths.h"
 #include "install/HostLocations.h"
 #include "install/InstallRun.h"
-#include "install/ItemCopier.h"
-#include "translations/Translations.h"
-#include "translations/WizardTexts.h"
-#include "ui/Application.h"
+#include "pack/SetupKeys.h"
+#include "pack/WizardTexts.h"
 #include "pictures/Artwork.h"
-#include "ui/Dpi.h"
 #include "pictures/Resample.h"
+#include "ui/Application.h"
+#include "ui/Dpi.h"
 #include "wizard/Resources.h"
 
 std::string LanguageFileName;
+std::vector<std::string> DefaultSets, UserSets;
 
 namespace {
 // Positions of the navigation buttons on every page (96-DPI units).
@@ -46,6 +46,26 @@ TSetupForm::TSetupForm() {
 TSetupForm::~TSetupForm() = default;
 
 void TSetupForm::CreateComponents() {
+    CreateFrame();
+    CreateHostFolderPage();
+    CreateItemsPage();
+    CreatePreferenceSetsPage();
+    CreateProgressPage();
+
+    // The aligned controls take their places now, not only at the first change of size.
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    Children.Realign(client);
+    for (TPanel* panel : {&FormPanel, &LeftPanel, &MainPanel})
+        panel->Realign();
+
+    // As designed: the items page active and its tab visible, until start-up moves on.
+    PageControl.SetActivePage(TabSheet2);
+    OnActivate = [this] { FormActivate(); };
+}
+
+// The window, its panels, the titles, the page control with its four pages and the banner.
+void TSetupForm::CreateFrame() {
     TForm::Create({678, 313, "Tessaly Language pack", IconResourceId});
     const HWND form = Handle();
     FTitleFont = std::make_unique<TFont>("Verdana", 27, false, true);
@@ -103,7 +123,6 @@ void TSetupForm::CreateComponents() {
     MainPanel.Children.Add(SubTitlePanel, TAlign::Top);
 
     PageControl.Create({MainPanel.Handle(), 0, 0, 532, 197});
-    PageControl.OnChange = [this] { PageControlChange(); };
     MainPanel.Children.Add(PageControl, TAlign::Client);
     PageControl.AddPage(TabSheet1, "TabSheet1");
     PageControl.AddPage(TabSheet2, "TabSheet2");
@@ -113,8 +132,10 @@ void TSetupForm::CreateComponents() {
     WizardImage.Create({LeftPanel.Handle(), 0, 0, 126, 299, RGB(0, 0, 0)});
     WizardImage.SetPicture(WizardBanner());
     LeftPanel.Children.Add(WizardImage, TAlign::Client);
+}
 
-    // Page 1: the host folder. The edit comes first in the tab order.
+// Page 1: the host folder. The edit comes first in the tab order.
+void TSetupForm::CreateHostFolderPage() {
     PathEdit.Create({TabSheet1.Handle(), 8, 24, 490, 21, "c:\\program files\\"});
     PathEditLabel.Create({TabSheet1.Handle(), 8, 8, 484, 13, "Select the Tessaly directory"});
     TPictureButtonArgs browse;
@@ -130,13 +151,16 @@ void TSetupForm::CreateComponents() {
     BrowseBtn.Create(browse);
     BrowseBtn.OnClick = [this] { BrowseBtnClick(); };
     DirBrowser.Domain = TShellDomain::sdDrives;
-    DirBrowser.Owner = form;
+    DirBrowser.Owner = Handle();
     DirBrowser.Font = Font(); // measures the dialog's status line
+    DirBrowser.LanguageFile = &FPack.LanguageFile;
     CreateNavigation(TabSheet1, &CloseBtn1, &BackBtn1, &NextBtn1, &FinishBtn1);
     BackBtn1.SetEnabled(false);
     FinishBtn1.SetEnabled(false);
+}
 
-    // Page 2: the items.
+// Page 2: the items.
+void TSetupForm::CreateItemsPage() {
     ItemListLabel.Create(
         {TabSheet2.Handle(), 8, 8, 510, 13, "Select the translated items you want to install"});
     ManualCheck.Create({TabSheet2.Handle(), 11, 32, 264, 14, "Users guide"});
@@ -145,31 +169,24 @@ void TSetupForm::CreateComponents() {
     PrefsCheck.Create({TabSheet2.Handle(), 11, 90, 264, 14, "Preferences"});
     CreateNavigation(TabSheet2, &CloseBtn2, &BackBtn2, &NextBtn2, &FinishBtn2);
     FinishBtn2.SetEnabled(false);
+}
 
-    // Page 3: the preference sets.
+// Page 3: the preference sets.
+void TSetupForm::CreatePreferenceSetsPage() {
     PreferenceSetLabel.Create({TabSheet3.Handle(), 8, 8, 76, 13, "Preference sets", true});
     PrefSetsList.Create({TabSheet3.Handle(), 8, 24, 311, 144});
     CreateNavigation(TabSheet3, &SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4);
     SpeedButton3.SetEnabled(false);
+}
 
-    // Page 4: the progress log and the button that ends the wizard.
+// Page 4: the progress log and the button that ends the wizard.
+void TSetupForm::CreateProgressPage() {
     ScrollBox.Create({TabSheet4.Handle(), 8, 7, 461, 161});
     InfoText.Create({ScrollBox.Handle(), "InfoText"});
     ScrollBox.SetContent(InfoText, InfoText, 3);
     CloseBtnX.Create(
         NavButton(TabSheet4.Handle(), FinishLeft, TButtonGlyph::CloseFinal, "Close", false));
     CloseBtnX.OnClick = [this] { CloseBtnClick(); };
-
-    // The aligned controls take their places now, not only at the first change of size.
-    RECT client{};
-    GetClientRect(form, &client);
-    Children.Realign(client);
-    for (TPanel* panel : {&FormPanel, &LeftPanel, &MainPanel})
-        panel->Realign();
-
-    // As designed: the items page active and its tab visible, until start-up moves on.
-    PageControl.SetActivePage(TabSheet2);
-    OnActivate = [this] { FormActivate(); };
 }
 
 void TSetupForm::CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureButton* Back,
@@ -186,54 +203,64 @@ void TSetupForm::CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureB
 }
 
 void TSetupForm::FormCreate() {
-    // 1. Without setup.ini there is nothing to install: report why and end the program.
-    SetupIni = std::make_unique<TINIStringList>();
+    if (!LoadPack())
+        return;
+    TranslateTexts();
+    // The tabs are never shown; the wizard starts on its first page.
+    PageControl.SetActivePage(TabSheet1);
+    // May throw for a registered command that is not text; PathEdit then keeps its text.
+    ProposeHostFolder();
+}
+
+// Reads setup.ini, the data folder and the language file into the pack. Without setup.ini or a
+// language file there is nothing to install: reports why, ends the program and returns false.
+bool TSetupForm::LoadPack() {
+    FPack.Folder = AppDir();
     try {
-        SetupIni->LoadFromFile(AppDir() + "setup.ini");
+        FPack.SetupIni.LoadFromFile(FPack.Folder + "setup.ini");
     } catch (const std::exception& E) {
         Application.ShowException(E);
         Application.Terminate();
-        return;
+        return false;
     }
-    // 2. to 6. The data folder and the language file.
-    DataDir = AddBackslash(GetSetupValue("DataDir", ""));
-    LanguageFile = std::make_unique<TLanguageFile>();
-    LanguageFileName = FindLanguageFile();
+    FPack.DataDir = AddBackslash(GetSetupValue(FPack, kKeyDataDir, ""));
+    LanguageFileName = FindLanguageFile(FPack);
     if (LanguageFileName.empty()) {
         Application.ShowMessage("Language file not found!", MB_OK);
         Application.Terminate();
-        return;
+        return false;
     }
-    LanguageFile->LoadFromFile(LanguageFileName); // an unreadable file leaves it empty
-    // 7. The item captions and the set list's label.
+    FPack.LanguageFile.LoadFromFile(LanguageFileName); // an unreadable file leaves it empty
+    return true;
+}
+
+// The item captions, the set list's label, the item states, title, language, author, the
+// labels and the window caption, in that order.
+void TSetupForm::TranslateTexts() {
     for (auto [control, row] : {std::pair<TControl*, TTextRow>{&ManualCheck, kRowManual},
                                 {&TemplatesCheck, kRowTemplates},
                                 {&ReportsCheck, kRowReports},
                                 {&PrefsCheck, kRowPreferences},
                                 {&PreferenceSetLabel, kRowPreferenceSets}})
-        control->SetCaption(TranslateRow(row, control->Caption()));
-    // 8. to 11. Item states, title, language, author, labels and the window caption.
+        control->SetCaption(TranslateRow(FPack, row, control->Caption()));
     PresetItemChecks();
-    TitlePanel.SetCaption(GetSetupValue("Title", TitlePanel.Caption()));
-    languagePanel.SetCaption(TranslateRow(kRowLanguage, ""));
-    SubTitlePanel.SetCaption(TranslateRow(kRowAuthor, ""));
-    PathEditLabel.SetCaption(TranslateRow(kRowPathLabel, PathEditLabel.Caption()));
-    ItemListLabel.SetCaption(TranslateRow(kRowItemsLabel, ItemListLabel.Caption()));
+    TitlePanel.SetCaption(GetSetupValue(FPack, kKeyTitle, TitlePanel.Caption()));
+    languagePanel.SetCaption(TranslateRow(FPack, kRowLanguage, ""));
+    SubTitlePanel.SetCaption(TranslateRow(FPack, kRowAuthor, ""));
+    PathEditLabel.SetCaption(TranslateRow(FPack, kRowPathLabel, PathEditLabel.Caption()));
+    ItemListLabel.SetCaption(TranslateRow(FPack, kRowItemsLabel, ItemListLabel.Caption()));
     SetCaption(TitlePanel.Caption() + " - " + languagePanel.Caption());
-    // 12. The tabs are never shown; the wizard starts on its first page.
-    PageControl.SetActivePage(TabSheet1);
-    // 13. May throw for a registered command that is not text; PathEdit then keeps its text.
-    ProposeHostFolder();
 }
 
 void TSetupForm::PresetItemChecks() {
-    const bool fonts = !LanguageFile->MainFont.empty() || !LanguageFile->BrowserFont.empty() ||
-                       !LanguageFile->EditorFont.empty() || !LanguageFile->GridFont.empty();
+    const TLanguageFile& language = FPack.LanguageFile;
+    const bool fonts = !language.MainFont.empty() || !language.BrowserFont.empty() ||
+                       !language.EditorFont.empty() || !language.GridFont.empty();
     const std::pair<TCheckBox*, bool> items[] = {
-        {&ManualCheck, !GetSetupValue("Manual", "").empty()},
-        {&TemplatesCheck, !GetSetupValue("Templates", "").empty()},
-        {&ReportsCheck, !GetSetupValue("Reports", "").empty()},
-        {&PrefsCheck, !GetSetupValue("Preferences", "").empty() || fonts}};
+        {&ManualCheck, !GetSetupValue(FPack, kKeyManual, "").empty()},
+        {&TemplatesCheck, !GetSetupValue(FPack, kKeyTemplates, "").empty()},
+        {&ReportsCheck, !GetSetupValue(FPack, kKeyReports, "").empty()},
+        {&PrefsCheck, !GetSetupValue(FPack, kKeyPreferences, "").empty() || fonts}};
     // An item is either offered (checked, may be unchecked) or not offered (greyed).
     for (const auto& [box, offered] : items) {
         box->SetChecked(offered);
@@ -242,7 +269,7 @@ void TSetupForm::PresetItemChecks() {
 }
 
 void TSetupForm::ProposeHostFolder() {
-    PathEdit.SetText(::ProposeHostFolder());
+    PathEdit.SetText(ProposedHostFolder());
 }
 
 void TSetupForm::FormActivate() {
@@ -279,7 +306,9 @@ void TSetupForm::NextBtnClick() {
 }
 
 void TSetupForm::FillPreferenceSets() {
-    FindPreferenceSets(AddBackslash(PathEdit.Text()));
+    TPreferenceSets sets = FindPreferenceSets(AddBackslash(PathEdit.Text()));
+    DefaultSets = std::move(sets.Default);
+    UserSets = std::move(sets.User);
     PrefSetsList.Clear();
     auto add = [this](const std::string& Path, bool Checked) {
         std::string name;
@@ -301,7 +330,7 @@ void TSetupForm::FillPreferenceSets() {
 }
 
 void TSetupForm::BrowseBtnClick() {
-    DirBrowser.WindowTitle = TranslateRow(kRowSelectDirectory);
+    DirBrowser.WindowTitle = TranslateRow(FPack, kRowSelectDirectory);
     DirBrowser.StartDirectory = RemoveBackslash(PathEdit.Text());
     DirBrowser.LabelTitle = PathEditLabel.Caption();
     if (DirBrowser.Execute())
@@ -337,10 +366,6 @@ void TSetupForm::ShowInfo(const std::string& Text, bool SameLine) {
     RedrawWindow(ScrollBox.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void TSetupForm::CopyItems(const std::string& Spec, bool IntoLanguageFolder) {
-    ::CopyItems(Spec, IntoLanguageFolder, PathEdit.Text(), *this);
-}
-
 void TSetupForm::Install() {
     TInstallChoices choices;
     choices.HostDir = PathEdit.Text();
@@ -351,5 +376,5 @@ void TSetupForm::Install() {
     for (int i = 0; i < PrefSetsList.Count(); ++i)
         if (PrefSetsList.Checked(i))
             choices.PrefSetPaths.push_back(PrefSetsList.Value(i));
-    ::Install(choices, *this);
+    RunInstallation(FPack, choices, *this);
 }

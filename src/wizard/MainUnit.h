@@ -4,6 +4,7 @@
 // installation run, whose progress it shows in its log.
 
 #include "install/ProgressSink.h"
+#include "pack/Pack.h"
 #include "shellbrowser/ShellBrowser.h"
 #include "ui/CheckBox.h"
 #include "ui/CheckListBox.h"
@@ -20,13 +21,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+// The wizard's state, set by the form only.
 // Full path of the language file that start-up found, or empty.
 extern std::string LanguageFileName;
+// Full paths of the default and the user's preference sets listed on the set page.
+extern std::vector<std::string> DefaultSets, UserSets;
 
 class TSetupForm : public TForm, public TProgressSink {
     // Before the controls that use them, so they outlive them.
     std::unique_ptr<TFont> FTitleFont, FLanguageFont, FSubTitleFont;
+    TPack FPack; // the folder dialog translates through its language file
 
   public:
     // Creates the window with its design contents, then runs FormCreate. An exception that
@@ -69,21 +75,28 @@ class TSetupForm : public TForm, public TProgressSink {
     // Clears the log, shows the progress page, runs Install and enables CloseBtnX, also when
     // a preference set could not be saved (that error is shown and logged).
     void FinishBtnClick();
-    void PageControlChange() {} // the tabs are hidden: the user never changes the page
 
     // --- further operations ---
     // Appends a line to the progress log (or to its last line), keeps the newest line in
     // view and repaints at once.
     void ShowInfo(const std::string& Text, bool SameLine) override;
-    // Copies the items of Spec into the host folder of PathEdit (or its language folder).
-    void CopyItems(const std::string& Spec, bool IntoLanguageFolder);
     // The installation run with the state of the item boxes and the checked preference sets.
     void Install();
 
+    // The language pack that start-up read.
+    const TPack& Pack() const { return FPack; }
+
   private:
     void CreateComponents();
+    void CreateFrame();
+    void CreateHostFolderPage();
+    void CreateItemsPage();
+    void CreatePreferenceSetsPage();
+    void CreateProgressPage();
     void CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureButton* Back,
                           TPictureButton* Next, TPictureButton* Finish);
+    bool LoadPack();
+    void TranslateTexts();
     void PresetItemChecks();
     void ProposeHostFolder();
     void FillPreferenceSets();

@@ -38,13 +38,13 @@ TEST_F(TRegisteredCommand, FormsOfTheCommandAndTheirProposals) {
     for (const TCase& c : cases) {
         RegisterHostCommand(c.Type, c.Stored);
         EXPECT_EQ(HostExeFromRegistry("Tessaly"), c.Command) << c.Stored;
-        EXPECT_EQ(ProposeHostFolder(), c.Proposal) << c.Stored;
+        EXPECT_EQ(ProposedHostFolder(), c.Proposal) << c.Stored;
     }
 }
 
 TEST_F(TRegisteredCommand, MissingKeyOrValueProposesNothing) {
     EXPECT_EQ(HostExeFromRegistry("Tessaly"), "");
-    EXPECT_EQ(ProposeHostFolder(), "");
+    EXPECT_EQ(ProposedHostFolder(), "");
     RegisterHostCommand(REG_SZ, "", false);
     EXPECT_EQ(HostExeFromRegistry("Tessaly"), "");
 }
@@ -54,7 +54,7 @@ TEST_F(TRegisteredCommand, ValueThatIsNotTextThrows) {
     RegisterHostCommand(REG_DWORD,
                         std::string(reinterpret_cast<const char*>(&number), sizeof(number)));
     EXPECT_THROW(HostExeFromRegistry("Tessaly"), ESetupError);
-    EXPECT_THROW(ProposeHostFolder(), ESetupError);
+    EXPECT_THROW(ProposedHostFolder(), ESetupError);
 }
 
 TEST(AppDirTest, IsTheFolderOfTheRunningProgram) {
@@ -72,15 +72,15 @@ TEST_F(FindLanguageFileTest, PassesOverFoldersHiddenAndSystemEntries) {
     WriteFile(Data + "System.lang", "s");
     SetAttributes(Data + "System.lang", FILE_ATTRIBUTE_SYSTEM);
     WriteFile(Data + "German.txt", "t");
-    EXPECT_EQ(FindLanguageFile(), "");
+    EXPECT_EQ(FindLanguageFile(Pack), "");
 
     WriteFile(Data + "German.lang", "g");
-    EXPECT_EQ(FindLanguageFile(), Data + "German.lang");
+    EXPECT_EQ(FindLanguageFile(Pack), Data + "German.lang");
 }
 
 TEST_F(FindLanguageFileTest, DataDirWithoutTrailingBackslashFindsTheSameFile) {
     WriteFile(Data + "German.lang", "g");
-    DataDir.pop_back();
-    EXPECT_EQ(FindLanguageFile(), Data + "German.lang");
+    Pack.DataDir.pop_back();
+    EXPECT_EQ(FindLanguageFile(Pack), Data + "German.lang");
 }
 } // namespace

@@ -75,21 +75,21 @@ TEST_F(TUserData, DefaultAndUserFoldersFallBackOnTheHostFolderIndependently) {
     WriteFile(own + "Default\\b.ini", "");
     WriteFile(host + "Default\\ignored.ini", "");
     WriteFile(host + user + "\\c.ini", "");
-    FindPreferenceSets(Host);
-    EXPECT_EQ(Sorted(DefaultSets),
+    TPreferenceSets sets = FindPreferenceSets(Host);
+    EXPECT_EQ(Sorted(sets.Default),
               (std::vector<std::string>{own + "Default\\a.ini", own + "Default\\b.ini"}));
-    EXPECT_EQ(UserSets, std::vector<std::string>{host + user + "\\c.ini"});
+    EXPECT_EQ(sets.User, std::vector<std::string>{host + user + "\\c.ini"});
 
     RemoveTree(own + "Default");
     WriteFile(own + user + "\\d.ini", "");
-    FindPreferenceSets(Host);
-    EXPECT_EQ(DefaultSets, std::vector<std::string>{host + "Default\\ignored.ini"});
-    EXPECT_EQ(UserSets, std::vector<std::string>{own + user + "\\d.ini"});
+    sets = FindPreferenceSets(Host);
+    EXPECT_EQ(sets.Default, std::vector<std::string>{host + "Default\\ignored.ini"});
+    EXPECT_EQ(sets.User, std::vector<std::string>{own + user + "\\d.ini"});
 
-    // Lists are replaced, not merged.
+    // Each search lists the folders anew.
     RemoveTree(host + "Default");
-    FindPreferenceSets(Host);
-    EXPECT_TRUE(DefaultSets.empty());
+    sets = FindPreferenceSets(Host);
+    EXPECT_TRUE(sets.Default.empty());
 }
 
 using ListIniFilesTest = TInstallTree;

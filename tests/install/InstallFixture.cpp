@@ -10,14 +10,14 @@ void TInstallTree::SetUp() {
         std::string("inst-tree-") + info->test_suite_name() + "-" + info->name() + "\\";
     Root = AppDir() + relative;
     RemoveTree(Root);
-    DataDir = relative + "data\\";
-    Data = AppDir() + DataDir;
+    Pack.Folder = AppDir();
+    Pack.DataDir = relative + "data\\";
+    Data = Pack.DataFolder();
     Host = Root + "host";
     MakeFolder(Data);
     MakeFolder(Host);
 }
 
 void TInstallTree::TearDown() {
-    DataDir.clear();
     RemoveTree(Root);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A folder tree of its own below the test program's folder (the pack's data folder "data\" and a
-// host folder "host\"), DataDir pointing at it, and a sink that records the progress lines.
+// host folder "host\"), a pack whose data folder it is, and a sink that records the progress lines.
 
 #include "install/ProgressSink.h"
+#include "pack/Pack.h"
 #include "support/WinTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,8 @@ class TInstallTree : public ::testing::Test {
     void TearDown() override;
 
     std::string Root; // full path with backslash
-    std::string Data; // AppDir + DataDir
+    std::string Data; // the pack's data folder, with backslash
     std::string Host; // without trailing backslash, as the host folder field holds it
     TRecordingSink Sink;
+    TPack Pack; // the program's folder with the data folder above; no setup.ini, no language
 };

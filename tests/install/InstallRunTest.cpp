@@ -3,8 +3,6 @@
 #include "common/SetupError.h"
 #include "install/InstallRun.h"
 #include "pack/ProgressTexts.h"
-#include "translations/Translations.h"
-#include "translations/WizardTexts.h"
 
 #include <windows.h>
 
@@ -13,9 +11,7 @@ class TInstallRunTest : public TInstallTree {
   protected:
     void SetUp() override {
         TInstallTree::SetUp();
-        SetupIni = std::make_unique<TINIStringList>();
-        LanguageFile = std::make_unique<TLanguageFile>();
-        LanguageFile->FileName = Data + "German.lang";
+        Pack.LanguageFile.FileName = Data + "German.lang";
         WriteFile(Data + "German.lang", "L");
         WriteFile(Data + "readme.txt", "R");
         WriteFile(Data + "help.txt", "H");
@@ -26,12 +22,6 @@ class TInstallRunTest : public TInstallTree {
         WriteFile(Root + "outside.ini", "[Preferences]\r\nStolen=1\r\n");
         Choices.HostDir = Host;
     }
-    void TearDown() override {
-        SetupIni.reset();
-        LanguageFile.reset();
-        TInstallTree::TearDown();
-    }
-
     static std::string OpenError(const std::string& Path, unsigned long Code) {
         return "Cannot open file \"" + Path + "\". " + SysErrorMessage(Code);
     }
@@ -40,16 +30,17 @@ class TInstallRunTest : public TInstallTree {
 };
 
 TEST_F(TInstallRunTest, WholeRunWritesLinesItemsAndPreferencesInOrder) {
-    SetupIni->SetText("[Setup]\r\nFiles=readme.txt\r\nLangFiles=help.txt\r\nManual=manual.pdf\r\n"
-                      "Templates=T\r\nReports=R\r\nPreferences=frag1.ini\r\n=..\\outside.ini\r\n"
-                      "=nothere.ini\r\n=  \r\n=frag2.ini\r\n");
+    Pack.SetupIni.SetText(
+        "[Setup]\r\nFiles=readme.txt\r\nLangFiles=help.txt\r\nManual=manual.pdf\r\n"
+        "Templates=T\r\nReports=R\r\nPreferences=frag1.ini\r\n=..\\outside.ini\r\n"
+        "=nothere.ini\r\n=  \r\n=frag2.ini\r\n");
     WriteFile(Data + "frag1.ini", "[Preferences]\r\nToolbar=Big\r\nMainFontSize=99\r\n"
                                   "BrowserBkg=1\r\n[Other]\r\nIgnored=1\r\n[Preferences]\r\n"
                                   "Extra=1\r\n");
     WriteFile(Data + "frag2.ini", "[Preferences]\r\nToolbar=Small\r\nStatus=On\r\n");
-    LanguageFile->MainFont = "Tahoma,8,0,204";
-    LanguageFile->BrowserFont = "\"Courier New\",10";
-    LanguageFile->EditorFont = ",9";
+    Pack.LanguageFile.MainFont = "Tahoma,8,0,204";
+    Pack.LanguageFile.BrowserFont = "\"Courier New\",10";
+    Pack.LanguageFile.EditorFont = ",9";
     const std::string set1 = Root + "sets\\a.ini";
     const std::string set2 = Root + "sets\\b.ini";
     const std::string missing = Root + "sets\\missing.ini";
@@ -59,7 +50,7 @@ TEST_F(TInstallRunTest, WholeRunWritesLinesItemsAndPreferencesInOrder) {
     Choices.Manual = Choices.Templates = Choices.Reports = Choices.Prefs = true;
     Choices.PrefSetPaths = {set1, missing, set2};
 
-    Install(Choices, Sink);
+    RunInstallation(Pack, Choices, Sink);
 
     const std::string lang = Host + "\\German\\";
     EXPECT_EQ(Sink.Lines,
@@ -101,14 +92,14 @@ TEST_F(TInstallRunTest, WholeRunWritesLinesItemsAndPreferencesInOrder) {
 }
 
 TEST_F(TInstallRunTest, UncheckedItemsAndPreferencesWriteOnlyTheLanguage) {
-    SetupIni->SetText("Manual=manual.pdf\r\nTemplates=T\r\nPreferences=frag.ini\r\n");
+    Pack.SetupIni.SetText("Manual=manual.pdf\r\nTemplates=T\r\nPreferences=frag.ini\r\n");
     WriteFile(Data + "frag.ini", "[Preferences]\r\nToolbar=Big\r\n");
-    LanguageFile->MainFont = "Tahoma,8";
+    Pack.LanguageFile.MainFont = "Tahoma,8";
     const std::string set = Root + "a.ini";
     WriteFile(set, "[Preferences]\r\nLanguage=German.lang\r\n");
     Choices.PrefSetPaths = {set};
 
-    Install(Choices, Sink);
+    RunInstallation(Pack, Choices, Sink);
 
     EXPECT_EQ(Sink.Lines, (std::vector<std::string>{Host + "\\German.lang", "", "Done"}));
     EXPECT_EQ(GetFileAttributesA((Host + "\\German").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -118,8 +109,8 @@ TEST_F(TInstallRunTest, UncheckedItemsAndPreferencesWriteOnlyTheLanguage) {
 TEST_F(TInstallRunTest, SetsThatReceiveNoWriteKeepBytesAndTimeStamp) {
     // No language file was copied (none named), and the fragment only fills gaps that the set
     // does not have.
-    LanguageFile->FileName.clear();
-    SetupIni->SetText("Preferences=frag.ini\r\n");
+    Pack.LanguageFile.FileName.clear();
+    Pack.SetupIni.SetText("Preferences=frag.ini\r\n");
     WriteFile(Data + "frag.ini", "[Preferences]\r\nToolbar=Big\r\n");
     const std::string set = Root + "a.ini";
     const std::string bytes = "[Preferences]\n Toolbar = Mine \r\n";
@@ -134,7 +125,7 @@ TEST_F(TInstallRunTest, SetsThatReceiveNoWriteKeepBytesAndTimeStamp) {
     Choices.Prefs = true;
     Choices.PrefSetPaths = {set};
 
-    Install(Choices, Sink);
+    RunInstallation(Pack, Choices, Sink);
 
     EXPECT_EQ(Sink.Lines, (std::vector<std::string>{"", "Done"}));
     EXPECT_EQ(ReadFile(set), bytes);
@@ -158,7 +149,7 @@ TEST_F(TInstallRunTest, SaveFailureOnTheSecondOfThreeSetsEndsTheRun) {
 
     std::string error;
     try {
-        Install(Choices, Sink);
+        RunInstallation(Pack, Choices, Sink);
     } catch (const ESetupError& e) {
         error = e.what();
     }
@@ -173,8 +164,8 @@ TEST_F(TInstallRunTest, SaveFailureOnTheSecondOfThreeSetsEndsTheRun) {
 }
 
 TEST_F(TInstallRunTest, FailedCopiesAndRefusedItemsAreCountedBeforeTheClosingMessage) {
-    SetupIni->SetText("Files=missing.txt\r\nLangFiles=..\\outside.ini, help.txt\r\n");
-    Install(Choices, Sink);
+    Pack.SetupIni.SetText("Files=missing.txt\r\nLangFiles=..\\outside.ini, help.txt\r\n");
+    RunInstallation(Pack, Choices, Sink);
     const std::string missing = Host + "\\missing.txt";
     EXPECT_EQ(Sink.Lines, (std::vector<std::string>{
                               Host + "\\German.lang", missing,

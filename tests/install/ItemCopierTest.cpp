@@ -31,11 +31,13 @@ class TCopier : public TInstallTree {
 };
 
 TEST_F(TCopier, FileItemsIntoTheLanguageFolderWithTheirLines) {
-    TItemCopier copier(Host, "C:\\pack\\German.old.lang", Sink);
-    copier.CopyItems("Files= a.txt, , sub\\b.txt,\"a,b.txt\",My Manual.pdf", true);
+    Pack.LanguageFile.FileName = "C:\\pack\\German.old.lang";
+    TItemCopier copier(Pack, Host, Sink);
+    const int copied =
+        copier.CopyItems("Files= a.txt, , sub\\b.txt,\"a,b.txt\",My Manual.pdf", true);
     EXPECT_EQ(Sink.Lines, (std::vector<std::string>{Lang() + "a.txt", Lang() + "sub\\b.txt",
                                                     Lang() + "a,b.txt", Lang() + "My Manual.pdf"}));
-    EXPECT_EQ(CopiedCount, 4);
+    EXPECT_EQ(copied, 4);
     EXPECT_EQ(copier.FailedCount(), 0);
     EXPECT_EQ(ReadFile(Lang() + "a.txt"), "A\r\n");
     EXPECT_EQ(ReadFile(Lang() + "sub\\b.txt"), "B");
@@ -44,10 +46,11 @@ TEST_F(TCopier, FileItemsIntoTheLanguageFolderWithTheirLines) {
 }
 
 TEST_F(TCopier, FolderTreeAnnouncesOnlyTheChainOfFirstSubFolders) {
-    TItemCopier copier(Host, "German.lang", Sink);
-    copier.CopyItems(" dir = T, Flat, Missing", true);
+    Pack.LanguageFile.FileName = "German.lang";
+    TItemCopier copier(Pack, Host, Sink);
+    const int copied = copier.CopyItems(" dir = T, Flat, Missing", true);
     EXPECT_EQ(Sink.Lines, (std::vector<std::string>{Host + "\\T\\ ...", Host + "\\T\\S\\ ..."}));
-    EXPECT_EQ(CopiedCount, 4);
+    EXPECT_EQ(copied, 4);
     EXPECT_EQ(ReadFile(Lang() + "T\\x.tpl"), "X");
     EXPECT_EQ(ReadFile(Lang() + "T\\S\\y.tpl"), "Y");
     EXPECT_EQ(ReadFile(Lang() + "T\\S\\U\\z.tpl"), "Z");
@@ -60,10 +63,12 @@ TEST_F(TCopier, FolderTreeAnnouncesOnlyTheChainOfFirstSubFolders) {
 TEST_F(TCopier, HostFolderModeCreatesNoFolderAndReportsFailedCopies) {
     WriteFile(Host + "\\locked.txt", "old");
     WriteFile(Data + "locked.txt", "new");
-    TItemCopier copier(Host, "German.lang", Sink);
+    Pack.LanguageFile.FileName = "German.lang";
+    TItemCopier copier(Pack, Host, Sink);
+    int copied = 0;
     {
         THeldFile held(Host + "\\locked.txt");
-        copier.CopyItems("a.txt,sub\\b.txt,nothere.txt,locked.txt", false);
+        copied = copier.CopyItems("a.txt,sub\\b.txt,nothere.txt,locked.txt", false);
     }
     const std::string reasonPath = SysErrorMessage(ERROR_PATH_NOT_FOUND);
     const std::string reasonFile = SysErrorMessage(ERROR_FILE_NOT_FOUND);
@@ -77,7 +82,7 @@ TEST_F(TCopier, HostFolderModeCreatesNoFolderAndReportsFailedCopies) {
                               Host + "\\locked.txt",
                               CopyFailedLine(Host + "\\locked.txt", reasonShared),
                           }));
-    EXPECT_EQ(CopiedCount, 4);
+    EXPECT_EQ(copied, 4);
     EXPECT_EQ(copier.FailedCount(), 3);
     EXPECT_EQ(ReadFile(Host + "\\a.txt"), "A\r\n");
     EXPECT_EQ(GetFileAttributesA((Host + "\\sub").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -85,13 +90,13 @@ TEST_F(TCopier, HostFolderModeCreatesNoFolderAndReportsFailedCopies) {
 }
 
 TEST_F(TCopier, PathsLeavingTheDataFolderAreRefused) {
-    TItemCopier copier(Host, "German.lang", Sink);
+    Pack.LanguageFile.FileName = "German.lang";
+    TItemCopier copier(Pack, Host, Sink);
     const char* items[] = {"..\\outside.txt", "sub\\..\\..\\outside.txt", "\\outside.txt",
                            "C:\\outside.txt", "\\\\server\\share\\x.txt"};
     std::vector<std::string> expected;
     for (const char* item : items) {
-        copier.CopyItems(std::string("\"") + item + "\"", false);
-        EXPECT_EQ(CopiedCount, 0) << item;
+        EXPECT_EQ(copier.CopyItems(std::string("\"") + item + "\"", false), 0) << item;
         expected.push_back(RefusedItemLine(item));
     }
     copier.CopyItems("DIR=..\\data\\T", true);
@@ -102,14 +107,12 @@ TEST_F(TCopier, PathsLeavingTheDataFolderAreRefused) {
     EXPECT_EQ(GetFileAttributesA((Host + "\\German").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(TCopier, EmptyItemListCopiesNothingAndResetsTheCount) {
-    TItemCopier copier(Host, "German.lang", Sink);
-    copier.CopyItems("a.txt", false);
-    ASSERT_EQ(CopiedCount, 1);
-    copier.CopyItems("", true);
-    EXPECT_EQ(CopiedCount, 0);
-    copier.CopyItems("DIR=", true);
-    EXPECT_EQ(CopiedCount, 0);
+TEST_F(TCopier, EmptyItemListCopiesNothingAndCountsNothing) {
+    Pack.LanguageFile.FileName = "German.lang";
+    TItemCopier copier(Pack, Host, Sink);
+    ASSERT_EQ(copier.CopyItems("a.txt", false), 1);
+    EXPECT_EQ(copier.CopyItems("", true), 0);
+    EXPECT_EQ(copier.CopyItems("DIR=", true), 0);
     EXPECT_EQ(Sink.Lines, std::vector<std::string>{Host + "\\a.txt"});
     EXPECT_EQ(GetFileAttributesA((Host + "\\German").c_str()), INVALID_FILE_ATTRIBUTES);
 }

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct TSpecCase {
-    const char* Spec;
+struct TItemListCase {
+    const char* Text;
     bool Folders;
     std::vector<std::string> Items;
 };
 
 TEST(ItemList, KeyListAndQuotedItems) {
-    const TSpecCase cases[] = {
+    const TItemListCase cases[] = {
         {"", false, {}},
         {"a.txt", false, {"a.txt"}},
         {" dir = Help, Samples", true, {"Help", "Samples"}},
@@ -30,10 +30,10 @@ TEST(ItemList, KeyListAndQuotedItems) {
         {"Ger,man.lang", false, {"Ger", "man.lang"}},
         {"\t\x01x.txt\x02 ", false, {"x.txt"}},
     };
-    for (const TSpecCase& c : cases) {
-        const TItemList spec = ParseItemList(c.Spec);
-        EXPECT_EQ(spec.Folders, c.Folders) << c.Spec;
-        EXPECT_EQ(spec.Items, c.Items) << c.Spec;
+    for (const TItemListCase& c : cases) {
+        const TItemList list = ParseItemList(c.Text);
+        EXPECT_EQ(list.Folders, c.Folders) << c.Text;
+        EXPECT_EQ(list.Items, c.Items) << c.Text;
     }
 }
 

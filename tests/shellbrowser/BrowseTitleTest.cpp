@@ -19,26 +19,22 @@ class BrowseTitleTest : public ::testing::Test {
                                                  "||0100010100010000010000\r\n"
                                                  "Messages\r\nWT-SELECT FOLDER\r\nMessage\r\n"
                                                  "Select folder\r\nOrdner w\xE4hlen\r\n";
-        LanguageFile = std::make_unique<TLanguageFile>();
-        ASSERT_TRUE(LanguageFile->LoadFromFile(Path.string()));
+        ASSERT_TRUE(File.LoadFromFile(Path.string()));
     }
-    void TearDown() override {
-        LanguageFile.reset();
-        std::filesystem::remove(Path);
-    }
+    void TearDown() override { std::filesystem::remove(Path); }
     std::filesystem::path Path;
+    TLanguageFile File;
 };
 
 TEST_F(BrowseTitleTest, LooksUpWTAndTheCapitalisedTitle) {
-    EXPECT_EQ(TranslateBrowseTitle("Select folder"), "Ordner w\xE4hlen");
-    EXPECT_EQ(TranslateBrowseTitle("select FOLDER"), "Ordner w\xE4hlen");
+    EXPECT_EQ(TranslateBrowseTitle(&File, "Select folder"), "Ordner w\xE4hlen");
+    EXPECT_EQ(TranslateBrowseTitle(&File, "select FOLDER"), "Ordner w\xE4hlen");
 }
 
 TEST_F(BrowseTitleTest, KeepsTheTitleWithoutATranslation) {
-    EXPECT_EQ(TranslateBrowseTitle("Select a folder"), "Select a folder");
-    EXPECT_EQ(TranslateBrowseTitle(""), "");
-    LanguageFile.reset();
-    EXPECT_EQ(TranslateBrowseTitle("Select folder"), "Select folder");
+    EXPECT_EQ(TranslateBrowseTitle(&File, "Select a folder"), "Select a folder");
+    EXPECT_EQ(TranslateBrowseTitle(&File, ""), "");
+    EXPECT_EQ(TranslateBrowseTitle(nullptr, "Select folder"), "Select folder");
 }
 
 } // namespace

@@ -165,8 +165,7 @@ class ShellBrowserTest : public ::testing::Test {
                "Select folder\r\nOrdner w\xE4hlen\r\n"
                "||0100010100010000010000\r\nMessages\r\nWT-WHERE IS TESSALY?\r\nMessage\r\n"
                "Where is Tessaly?\r\nWo ist Tessaly?\r\n";
-        LanguageFile = std::make_unique<TLanguageFile>();
-        ASSERT_TRUE(LanguageFile->LoadFromFile(LangPath));
+        ASSERT_TRUE(Language.LoadFromFile(LangPath));
         // Wine's dialog walks to the start directory by comparing items that carry their
         // time stamps, and reading a folder can move its access time (relatime) between two
         // looks at the same folder; with the last write well before the last access, the
@@ -177,9 +176,9 @@ class ShellBrowserTest : public ::testing::Test {
         Browser.Domain = TShellDomain::sdDrives;
         Browser.WindowTitle = "Select folder";
         Browser.LabelTitle = "Where is Tessaly?";
+        Browser.LanguageFile = &Language;
     }
     void TearDown() override {
-        LanguageFile.reset();
         DeleteFileA(LangPath.c_str());
         RemoveDirectoryA(Picked.c_str());
         RemoveDirectoryA(Root.c_str());
@@ -197,6 +196,7 @@ class ShellBrowserTest : public ::testing::Test {
     }
 
     std::string Root, Picked, LangPath;
+    TLanguageFile Language;
     TShellBrowser Browser;
     TSelections Selections;
 };

@@ -25,7 +25,7 @@ TEST_F(TWizardTest, StartUpTakesKeysTextsAndItemsFromThePack) {
     EXPECT_TRUE(Boxes->Texts().empty());
     EXPECT_FALSE(Application.Terminated);
     EXPECT_EQ(LanguageFileName, Data + "German.lang");
-    EXPECT_EQ(DataDir, "data\\");
+    EXPECT_EQ(form.Pack().DataDir, "data\\");
     struct TItem {
         TCheckBox& Box;
         const char* Caption;

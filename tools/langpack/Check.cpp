@@ -8,15 +8,16 @@
 #include "inistore/INIStringList.h"
 #include "pack/FontDescriptor.h"
 #include "pack/ItemList.h"
+#include "pack/Pack.h"
 #include "pack/PreferenceFragment.h"
 #include "pack/SafePath.h"
+#include "pack/SetupKeys.h"
+#include "pack/WizardTexts.h"
 #include "translations/Translations.h"
-#include "translations/WizardTexts.h"
 
 #include <cstdlib>
 #include <exception>
 #include <map>
-#include <memory>
 
 namespace {
 std::string Quoted(const std::string& Text) {
@@ -67,9 +68,8 @@ class TPackCheck {
     }
 
     bool LoadSetupIni() {
-        SetupIni = std::make_unique<TINIStringList>();
         try {
-            SetupIni->LoadFromFile(JoinPackPath(FPack, "setup.ini"));
+            FData.SetupIni.LoadFromFile(JoinPackPath(FPack, "setup.ini"));
         } catch (const std::exception& E) {
             Error("setup-ini", Sentence(E.what()) + " The wizard cannot start without it.");
             return false;
@@ -78,7 +78,7 @@ class TPackCheck {
     }
 
     bool FindDataFolder() {
-        FDataDir = AddBackslash(GetSetupValue("DataDir", ""));
+        FDataDir = AddBackslash(GetSetupValue(FData, kKeyDataDir, ""));
         if (FDataDir.empty() || EntryKind(DataPath("")) == TEntryKind::Folder)
             return true;
         Error("data-folder", "The data folder " + Quoted(RemoveBackslash(FDataDir)) +
@@ -88,7 +88,6 @@ class TPackCheck {
 
     // False when there is no language file to load.
     bool LoadLanguageFile() {
-        LanguageFile = std::make_unique<TLanguageFile>();
         const std::vector<std::string> names = LanguageFileNames(DataPath(""));
         if (names.empty()) {
             Error("language-file", "No language file (*.lang) in the data folder: the wizard "
@@ -106,11 +105,11 @@ class TPackCheck {
                                          "returns, here " +
                                          names[0] + ".");
         }
-        if (!LanguageFile->LoadFromFile(DataPath(names[0]))) {
+        if (!FData.LanguageFile.LoadFromFile(DataPath(names[0]))) {
             Error("language-file", "The language file " + Quoted(names[0]) + " cannot be read.");
             return true;
         }
-        if (LanguageFile->LanguageName.empty())
+        if (FData.LanguageFile.LanguageName.empty())
             Warning("language-header",
                     "The language file gives no language name (header line 0, \":Name\").");
         CheckFonts();
@@ -120,7 +119,7 @@ class TPackCheck {
     void CheckFonts() {
         const char* const fields[] = {"MainFont", "BrowserFont", "GridFont", "EditorFont"};
         for (std::size_t i = 0; i < 4; ++i) {
-            const std::string& descriptor = (*LanguageFile).*FontSlots[i].Descriptor;
+            const std::string& descriptor = FData.LanguageFile.*FontSlots[i].Descriptor;
             if (descriptor.empty())
                 continue;
             const std::string where = std::string(fields[i]) + " " + Quoted(descriptor);
@@ -144,13 +143,13 @@ class TPackCheck {
             const char* Key;
             const char* Prefix; // what the installation puts in front of the value
             bool IntoHostFolder;
-        } lists[] = {{"Files", "", true},
-                     {"LangFiles", "", false},
-                     {"Manual", "", false},
-                     {"Templates", "DIR=", false},
-                     {"Reports", "DIR=", false}};
+        } lists[] = {{kKeyFiles, "", true},
+                     {kKeyLangFiles, "", false},
+                     {kKeyManual, "", false},
+                     {kKeyTemplates, "DIR=", false},
+                     {kKeyReports, "DIR=", false}};
         for (const auto& list : lists) {
-            const std::string value = GetSetupValue(list.Key, "");
+            const std::string value = GetSetupValue(FData, list.Key, "");
             if (value.empty())
                 continue;
             const TItemList items = ParseItemList(list.Prefix + value);
@@ -181,7 +180,8 @@ class TPackCheck {
 
     void CheckFragments() {
         std::map<std::string, std::string> firstFileOfKey;
-        for (const std::string& name : FragmentFileNames(GetSetupValue("Preferences", ""))) {
+        for (const std::string& name :
+             FragmentFileNames(GetSetupValue(FData, kKeyPreferences, ""))) {
             const std::string where = "Preference file " + Quoted(name);
             if (!IsSafeRelativePath(name)) {
                 Error("fragment-unsafe", where + " leaves the language pack's folder: the "
@@ -215,15 +215,15 @@ class TPackCheck {
         for (int number = kFirstTextRow; number <= kLastTextRow; ++number) {
             const TTextRowInfo& row = TextRow(static_cast<TTextRow>(number));
             std::string text;
-            if (FindTranslation(row.SetupKey, row.FormName, row.ComponentName, text))
+            if (FindTranslation(FData, row.SetupKey, row.FormName, row.ComponentName, text))
                 continue;
             const std::string sources = std::string("neither [Translations] ") + row.SetupKey +
                                         " of setup.ini nor the language file gives the text";
             if (row.DefaultFrom == TDefaultSource::LanguageName ||
                 row.DefaultFrom == TDefaultSource::Author) {
                 const std::string& header = row.DefaultFrom == TDefaultSource::LanguageName
-                                                ? LanguageFile->LanguageName
-                                                : LanguageFile->Author;
+                                                ? FData.LanguageFile.LanguageName
+                                                : FData.LanguageFile.Author;
                 if (header.empty())
                     Warning("text", "The " + std::string(row.SetupKey) + " panel stays empty: " +
                                         sources + ", and the header has none.");
@@ -236,6 +236,7 @@ class TPackCheck {
 
     std::string FPack;
     std::string FDataDir;
+    TPack FData; // what the wizard's start-up loads
     TCheckReport FReport;
 };
 

@@ -23,8 +23,7 @@ struct TCheckReport {
     int Count(TSeverity Severity) const;
 };
 
-// Checks the pack whose setup.ini lies in PackFolder. Uses (and replaces) the program-wide
-// SetupIni and LanguageFile, as the wizard's start-up does. Never throws for the pack's content.
+// Checks the pack whose setup.ini lies in PackFolder. Never throws for the pack's content.
 TCheckReport CheckPack(const std::string& PackFolder);
 
 // "error: text" or "warning: text", one line per finding, in UTF-8.

@@ -1,29 +1,22 @@
 #pragma once
-// The choice of every text that the wizard shows: from the "Translations" section of
-// setup.ini, else from the language file, else built in; and the table of those texts.
+// The choice of every text that the wizard shows: from the "Translations" section of the
+// pack's setup.ini, else from its language file, else built in; and the table of those texts.
 
-#include "inistore/INIStringList.h"
+#include "pack/Pack.h"
 
-#include <memory>
 #include <string>
 
-// setup.ini beside the program; loaded at start-up and never written.
-extern std::unique_ptr<TINIStringList> SetupIni;
-
-// The value of the first entry named Key (letter case included) anywhere in SetupIni, a
-// UTF-8 value converted to the ANSI code page; Default when there is none or no SetupIni.
-std::string GetSetupValue(const std::string& Key, const std::string& Default);
-
 // The text for one wizard string: the non-empty value of SetupKey in section "Translations"
-// of SetupIni as read; else, for the item FormName/ComponentName of LanguageFile, its
-// TranslatedText1, or its TranslatedText3 with the first CR LF turned into " / "; else
-// Default. Nothing is trimmed or cleaned. A missing SetupIni or LanguageFile is skipped.
+// of the pack's setup.ini as read; else, for the item FormName/ComponentName of its language
+// file, its TranslatedText1, or its TranslatedText3 with the first CR LF turned into " / ";
+// else Default. Nothing is trimmed or cleaned.
 // TranslateText without its default: false, with Text untouched, when the text would fall
 // back on Default.
-bool FindTranslation(const std::string& SetupKey, const std::string& FormName,
+bool FindTranslation(const TPack& Pack, const std::string& SetupKey, const std::string& FormName,
                      const std::string& ComponentName, std::string& Text);
-std::string TranslateText(const std::string& SetupKey, const std::string& FormName,
-                          const std::string& ComponentName, const std::string& Default);
+std::string TranslateText(const TPack& Pack, const std::string& SetupKey,
+                          const std::string& FormName, const std::string& ComponentName,
+                          const std::string& Default);
 
 // Removes the first "..." and then the first "&" of a caption.
 std::u16string CleanCaption(const std::u16string& Caption);
@@ -50,8 +43,8 @@ constexpr int kLastTextRow = kRowDone;
 // Where a row's default text comes from.
 enum class TDefaultSource {
     ControlCaption, // the target control's caption, read just before the call
-    LanguageName,   // LanguageFile->LanguageName
-    Author,         // LanguageFile->Author
+    LanguageName,   // the language file's LanguageName
+    Author,         // the language file's Author
     BuiltIn,        // the row's DesignText
 };
 
@@ -69,10 +62,10 @@ const TTextRowInfo& TextRow(TTextRow Row);
 
 // The text of a row through TranslateText; ControlCaption is the default of ControlCaption
 // rows and is ignored by the others. The result is cleaned where the row says so.
-std::string TranslateRow(TTextRow Row, const std::string& ControlCaption);
+std::string TranslateRow(const TPack& Pack, TTextRow Row, const std::string& ControlCaption);
 // The same, with the row's DesignText as the control's caption.
-std::string TranslateRow(TTextRow Row);
+std::string TranslateRow(const TPack& Pack, TTextRow Row);
 
 // The closing line of the installation run: row kRowDone; when "..." occurs after its first
 // character, only the trimmed text after the first "..."; "Done" when that is blank.
-std::string ClosingMessage();
+std::string ClosingMessage(const TPack& Pack);

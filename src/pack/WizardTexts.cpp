@@ -1,10 +1,7 @@
-#include "translations/WizardTexts.h"
+#include "pack/WizardTexts.h"
 
 #include "common/CodePage.h"
 #include "common/Text.h"
-#include "translations/Translations.h"
-
-std::unique_ptr<TINIStringList> SetupIni;
 
 namespace {
 constexpr const char* kTranslationsSection = "Translations";
@@ -33,24 +30,17 @@ static_assert(sizeof(kTextRows) / sizeof(kTextRows[0]) == kLastTextRow - kFirstT
 constexpr std::string_view kEllipsis = "...";
 } // namespace
 
-std::string GetSetupValue(const std::string& Key, const std::string& Default) {
-    if (!SetupIni)
-        return Default;
-    return VarToAnsi(SetupIni->ReadEntry(Key, TVariant(Default)));
-}
-
-bool FindTranslation(const std::string& SetupKey, const std::string& FormName,
+bool FindTranslation(const TPack& Pack, const std::string& SetupKey, const std::string& FormName,
                      const std::string& ComponentName, std::string& Text) {
-    if (!SetupKey.empty() && SetupIni) {
-        std::string value =
-            VarToAnsi(SetupIni->ReadValue(kTranslationsSection, SetupKey, TVariant(std::string())));
+    if (!SetupKey.empty()) {
+        std::string value = VarToAnsi(
+            Pack.SetupIni.ReadValue(kTranslationsSection, SetupKey, TVariant(std::string())));
         if (!value.empty()) {
             Text = std::move(value);
             return true;
         }
     }
-    const TTranslateItem* item =
-        LanguageFile ? LanguageFile->FindItem(FormName, ComponentName) : nullptr;
+    const TTranslateItem* item = Pack.LanguageFile.FindItem(FormName, ComponentName);
     if (!item)
         return false;
     if (!item->TranslatedText1.empty()) {
@@ -67,10 +57,11 @@ bool FindTranslation(const std::string& SetupKey, const std::string& FormName,
     return false;
 }
 
-std::string TranslateText(const std::string& SetupKey, const std::string& FormName,
-                          const std::string& ComponentName, const std::string& Default) {
+std::string TranslateText(const TPack& Pack, const std::string& SetupKey,
+                          const std::string& FormName, const std::string& ComponentName,
+                          const std::string& Default) {
     std::string text;
-    return FindTranslation(SetupKey, FormName, ComponentName, text) ? text : Default;
+    return FindTranslation(Pack, SetupKey, FormName, ComponentName, text) ? text : Default;
 }
 
 std::u16string CleanCaption(const std::u16string& Caption) {
@@ -92,7 +83,7 @@ const TTextRowInfo& TextRow(TTextRow Row) {
     return kTextRows[Row - kFirstTextRow];
 }
 
-std::string TranslateRow(TTextRow Row, const std::string& ControlCaption) {
+std::string TranslateRow(const TPack& Pack, TTextRow Row, const std::string& ControlCaption) {
     const TTextRowInfo& row = TextRow(Row);
     std::string fallback;
     switch (row.DefaultFrom) {
@@ -100,25 +91,25 @@ std::string TranslateRow(TTextRow Row, const std::string& ControlCaption) {
         fallback = ControlCaption;
         break;
     case TDefaultSource::LanguageName:
-        fallback = LanguageFile ? LanguageFile->LanguageName : std::string();
+        fallback = Pack.LanguageFile.LanguageName;
         break;
     case TDefaultSource::Author:
-        fallback = LanguageFile ? LanguageFile->Author : std::string();
+        fallback = Pack.LanguageFile.Author;
         break;
     case TDefaultSource::BuiltIn:
         fallback = row.DesignText;
         break;
     }
-    std::string text = TranslateText(row.SetupKey, row.FormName, row.ComponentName, fallback);
+    std::string text = TranslateText(Pack, row.SetupKey, row.FormName, row.ComponentName, fallback);
     return row.Cleaned ? CleanCaptionAnsi(text) : text;
 }
 
-std::string TranslateRow(TTextRow Row) {
-    return TranslateRow(Row, TextRow(Row).DesignText);
+std::string TranslateRow(const TPack& Pack, TTextRow Row) {
+    return TranslateRow(Pack, Row, TextRow(Row).DesignText);
 }
 
-std::string ClosingMessage() {
-    std::string text = TranslateRow(kRowDone);
+std::string ClosingMessage(const TPack& Pack) {
+    std::string text = TranslateRow(Pack, kRowDone);
     // A text that begins with "..." stays whole; otherwise only what follows the first "...".
     const std::size_t ellipsis = text.find(kEllipsis);
     if (ellipsis != std::string::npos && ellipsis > 0)

@@ -1,34 +1,29 @@
-#include "translations/WizardTexts.h"
+#include "pack/WizardTexts.h"
 
+#include "pack/SetupKeys.h"
 #include "translations/TestFiles.h"
-#include "translations/Translations.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-// The two globals that the wizard's texts read, set up from real files and reset afterwards.
+// The pack that the wizard's texts read, its setup.ini and language file loaded from real files.
 class WizardTextsTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        SetupIni.reset();
-        LanguageFile.reset();
-    }
     void UseSetupIni(const std::string& Text) {
         const std::string path = FDir / "setup.ini";
         WriteBytes(path, Text);
-        SetupIni = std::make_unique<TINIStringList>();
-        SetupIni->LoadFromFile(path);
+        Pack.SetupIni.LoadFromFile(path);
     }
     void UseLanguageFile(const std::string& Text) {
         const std::string path = FDir / "de.lang";
         std::string stored = Text;
         ApplyKeystream(stored);
         WriteBytes(path, stored);
-        LanguageFile = std::make_unique<TLanguageFile>();
-        ASSERT_TRUE(LanguageFile->LoadFromFile(path));
+        ASSERT_TRUE(Pack.LanguageFile.LoadFromFile(path));
     }
 
     TTempDir FDir;
+    TPack Pack;
 };
 
 // An item with a form name, a component name, SourceText1, TranslatedText1 and a
@@ -70,10 +65,10 @@ TEST_F(WizardTextsTest, GetSetupValueTakesTheFirstEntryAnywhere) {
                  {"Reports", "in Translations"},
                  {"Missing", "default"}};
     for (const auto& c : cases)
-        EXPECT_EQ(GetSetupValue(c.Key, "default"), c.Expected) << c.Key;
+        EXPECT_EQ(GetSetupValue(Pack, c.Key, "default"), c.Expected) << c.Key;
 
-    SetupIni.reset();
-    EXPECT_EQ(GetSetupValue("Manual", "default"), "default");
+    const TPack empty;
+    EXPECT_EQ(GetSetupValue(empty, "Manual", "default"), "default");
 }
 
 TEST_F(WizardTextsTest, TranslateTextTriesSetupIniThenLanguageFileThenDefault) {
@@ -111,7 +106,7 @@ TEST_F(WizardTextsTest, TranslateTextTriesSetupIniThenLanguageFileThenDefault) {
         {"", "Main", "Missing", "default"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TranslateText(c.SetupKey, c.Form, c.Component, "default"), c.Expected)
+        EXPECT_EQ(TranslateText(Pack, c.SetupKey, c.Form, c.Component, "default"), c.Expected)
             << c.SetupKey << " " << c.Form << "." << c.Component;
 }
 
@@ -149,20 +144,21 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
     UseSetupIni(setupIni);
     UseLanguageFile(kHeader + items);
     for (const auto& c : cases)
-        EXPECT_EQ(TranslateRow(c.Row, "&C..."), c.FromSetup) << c.Row;
+        EXPECT_EQ(TranslateRow(Pack, c.Row, "&C..."), c.FromSetup) << c.Row;
     UseSetupIni("");
     for (const auto& c : cases)
-        EXPECT_EQ(TranslateRow(c.Row, "&C..."), c.FromLanguageFile) << c.Row;
+        EXPECT_EQ(TranslateRow(Pack, c.Row, "&C..."), c.FromLanguageFile) << c.Row;
     UseLanguageFile(kHeader);
     for (const auto& c : cases)
-        EXPECT_EQ(TranslateRow(c.Row, "&C..."), c.FromDefault) << c.Row;
+        EXPECT_EQ(TranslateRow(Pack, c.Row, "&C..."), c.FromDefault) << c.Row;
 
     // Without a language file that loaded, the language and author panels stay empty.
-    LanguageFile = std::make_unique<TLanguageFile>();
-    EXPECT_EQ(TranslateRow(kRowLanguage, "Language"), "");
-    EXPECT_EQ(TranslateRow(kRowAuthor, "by..."), "");
-    EXPECT_EQ(TranslateRow(kRowManual), "Users guide");
-    EXPECT_EQ(TranslateRow(kRowItemsLabel), "Select the translated items you want to install");
+    const TPack unloaded;
+    EXPECT_EQ(TranslateRow(unloaded, kRowLanguage, "Language"), "");
+    EXPECT_EQ(TranslateRow(unloaded, kRowAuthor, "by..."), "");
+    EXPECT_EQ(TranslateRow(unloaded, kRowManual), "Users guide");
+    EXPECT_EQ(TranslateRow(unloaded, kRowItemsLabel),
+              "Select the translated items you want to install");
 }
 
 TEST(CleanCaption, RemovesTheFirstEllipsisThenTheFirstAmpersand) {
@@ -206,13 +202,13 @@ TEST_F(WizardTextsTest, ClosingMessageKeepsTheTextAfterTheFirstEllipsis) {
     UseLanguageFile(kHeader);
     for (const auto& c : cases) {
         UseSetupIni(std::string("[Translations]\r\nDONE=") + c.Done + "\r\n");
-        EXPECT_EQ(ClosingMessage(), c.Expected) << c.Done;
+        EXPECT_EQ(ClosingMessage(Pack), c.Expected) << c.Done;
     }
     UseSetupIni("");
     UseLanguageFile(kHeader + ItemLines("Messages", "S-CHECKINGNEWS DONE", "Checking news... done",
                                         "Pr\xFC"
                                         "fe... fertig"));
-    EXPECT_EQ(ClosingMessage(), "fertig");
+    EXPECT_EQ(ClosingMessage(Pack), "fertig");
     UseLanguageFile(kHeader);
-    EXPECT_EQ(ClosingMessage(), "Done");
+    EXPECT_EQ(ClosingMessage(Pack), "Done");
 }
