@@ -21,7 +21,7 @@ class TInstallRun {
           FLanguageFileName(ExtractFileName(Pack.LanguageFile.FileName)),
           FCopier(Pack, Choices.HostDir, Sink) {}
 
-    void Run() {
+    TInstallResult Run() {
         LoadSets();
         if (FCopier.CopyItems(FLanguageFileName, false) > 0)
             SetPreference(FPrefFiles, "Preferences", "Language", FLanguageFileName, true);
@@ -38,11 +38,14 @@ class TInstallRun {
             ApplyFonts();
         }
         SaveSets();
-        const int filesFailed = FCopier.FailedCount();
-        if (filesFailed + FSetsFailed + FFragmentsFailed > 0)
-            FSink.ShowInfo(FailureSummaryLine(filesFailed, FSetsFailed, FFragmentsFailed), false);
+        const TInstallResult result{FCopier.FailedCount(), FSetsFailed, FFragmentsFailed};
+        if (result.Failures() > 0)
+            FSink.ShowInfo(
+                FailureSummaryLine(result.FilesFailed, result.SetsFailed, result.FragmentsFailed),
+                false);
         FSink.ShowInfo("", false);
         FSink.ShowInfo(ClosingMessage(FPack), false);
+        return result;
     }
 
   private:
@@ -113,6 +116,7 @@ class TInstallRun {
 };
 } // namespace
 
-void RunInstallation(const TPack& Pack, const TInstallChoices& Choices, TProgressSink& Sink) {
-    TInstallRun(Pack, Choices, Sink).Run();
+TInstallResult RunInstallation(const TPack& Pack, const TInstallChoices& Choices,
+                               TProgressSink& Sink) {
+    return TInstallRun(Pack, Choices, Sink).Run();
 }

@@ -1,0 +1,18 @@
+#pragma once
+// Runs the real Setup.exe as its own process, with a command line given byte for byte, and
+// watches its windows: message boxes are recorded and answered with OK.
+
+#include <string>
+#include <vector>
+
+struct TSetupProcessResult {
+    int ExitCode = -1;                 // -1: it did not end in time and was ended
+    std::string Out;                   // its standard output
+    std::vector<std::string> BoxTexts; // the message boxes it showed, in order
+    bool ShowedWindow = false;         // any visible top-level window other than a box
+};
+
+// Starts Program with the command line "\"Program\" " + Arguments and waits for its end. With
+// CloseWindow, the first visible window other than a message box is sent WM_CLOSE.
+TSetupProcessResult RunSetupProcess(const std::string& Program, const std::string& Arguments,
+                                    const std::string& Scratch, bool CloseWindow = false);
