@@ -14,8 +14,7 @@ cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build" --target Setup langpack
 
 out=$PWD/build/demo
-wine=/usr/lib/wine/wine64
-export WINEPREFIX=$out/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+source cmake/wine-env.sh
 winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
 
 # A fresh pack and host folder on every run; the prefix is kept.
@@ -27,12 +26,8 @@ mv "$out/host/Preferences/USER" "$out/host/Preferences/$(id -un)"
 cp "$build/src/wizard/Setup.exe" "$out/pack/"
 iconv -f UTF-8 -t CP1252 demo/pack/data/German.txt >"$out/pack/data/German.txt"
 
-if [ ! -f "$WINEPREFIX/.ready" ]; then
-    echo "Creating the Wine prefix $WINEPREFIX"
-    "$wine" wineboot -i >/dev/null 2>&1 || true
-    /usr/lib/wine/wineserver -w || true
-    touch "$WINEPREFIX/.ready"
-fi
+[ -f "$out/prefix/.ready" ] || echo "Creating the Wine prefix $out/prefix"
+wine_prefix_ready "$out/prefix" # the real graphics driver: the wizard is shown
 "$wine" "$build/tools/langpack/langpack.exe" scramble \
     "$(winpath "$out/pack/data/German.txt")" "$(winpath "$out/pack/data/German.lang")"
 rm "$out/pack/data/German.txt"

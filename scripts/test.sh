@@ -9,16 +9,27 @@ scripts/install-deps.sh
 fuzz_seconds=${SETUP_FUZZ_SECONDS:-30}
 passed=0
 failed=0
+# Counts a preset's tests from ctest's JUnit report; a failing ctest whose report shows no
+# failure (or that wrote none) counts as one failure.
 run_ctest() {
-    local preset=$1
-    if ctest --preset "$preset" 2>&1 | tee "build/$preset-ctest.log"; then
-        :
+    local preset=$1 status=0 report counts p f
+    report="$PWD/build/$preset-ctest.xml"
+    rm -f "$report"
+    ctest --preset "$preset" --output-junit "$report" || status=$?
+    counts=$(python3 - "$report" 2>/dev/null <<'PY' || echo "0 0"
+import sys, xml.etree.ElementTree as tree
+cases = [c for c in tree.parse(sys.argv[1]).getroot().iter("testcase")
+         if c.get("status") != "disabled" and c.find("skipped") is None]
+passed = sum(1 for c in cases if c.get("status") == "run")
+print(passed, len(cases) - passed)
+PY
+)
+    read -r p f <<<"$counts"
+    if [ "$status" -ne 0 ] && [ "$f" -eq 0 ]; then
+        f=1
     fi
-    local p f
-    p=$(grep -Eo '[0-9]+ tests? failed out of [0-9]+' "build/$preset-ctest.log" | tail -1 | awk '{print $6 - $1}')
-    f=$(grep -Eo '[0-9]+ tests? failed out of [0-9]+' "build/$preset-ctest.log" | tail -1 | awk '{print $1}')
-    passed=$((passed + ${p:-0}))
-    failed=$((failed + ${f:-1}))
+    passed=$((passed + p))
+    failed=$((failed + f))
 }
 
 for preset in native windows; do

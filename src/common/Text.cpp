@@ -32,16 +32,14 @@ std::u16string Trim(std::u16string_view Text) {
 std::string UpperAscii(std::string_view Text) {
     std::string result(Text);
     for (char& c : result)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = UpperAsciiChar(c);
     return result;
 }
 
 std::string LowerAscii(std::string_view Text) {
     std::string result(Text);
     for (char& c : result)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = LowerAsciiChar(c);
     return result;
 }
 
@@ -54,16 +52,12 @@ std::vector<std::string> SplitLines(std::string_view Text) {
     if (nul != std::string_view::npos)
         Text = Text.substr(0, nul);
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    const std::size_t size = Text.size();
-    while (start < size) {
-        std::size_t end = start;
-        while (end < size && Text[end] != '\r' && Text[end] != '\n')
-            ++end;
-        lines.emplace_back(Text.substr(start, end - start));
-        if (end < size && Text[end] == '\r' && end + 1 < size && Text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
+    for (std::size_t start = 0; start < Text.size();) {
+        const std::size_t stop = FindLineEnd(Text, start);
+        lines.emplace_back(Text.substr(start, stop - start));
+        if (stop == Text.size())
+            break;
+        start = NextLineStart(Text, stop);
     }
     return lines;
 }

@@ -43,17 +43,7 @@ inline bool IsHeader(std::string_view Line) {
 // True when Line, trimmed and with a-z in capitals, equals Target ("[" + NAME + "]", already
 // in capitals).
 inline bool HeaderMatches(std::string_view Line, std::string_view Target) {
-    const std::string_view trimmed = TrimView(Line);
-    if (trimmed.size() != Target.size())
-        return false;
-    for (std::size_t i = 0; i < trimmed.size(); ++i) {
-        char c = trimmed[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != Target[i])
-            return false;
-    }
-    return true;
+    return EqualsUpperAscii(TrimView(Line), Target);
 }
 
 // The next line at Cursor or below that is neither empty nor a comment; empty at the end.

@@ -11,8 +11,6 @@ using namespace inistore;
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
 // Calls Copy(line) for every line that ExtractSection gives, in order.
 template <class Copy>
 void ForEachSectionLine(const std::vector<std::string>& Lines, const std::string& Section,
@@ -76,10 +74,11 @@ void TINIStringList::Delete(int Index) {
 }
 
 void TINIStringList::SetText(const std::string& Text) {
-    // As SplitLines does, with the room for every line taken at once and the line breaks
-    // found by the C library, so that a large file loads quickly.
-    const char* const begin = Text.c_str();
-    const char* const end = begin + std::strlen(begin); // a NUL ends the text
+    // As SplitLines does, with the room for every line taken at once, so that a large file
+    // loads quickly.
+    const std::string_view text(Text.c_str(), std::strlen(Text.c_str())); // a NUL ends the text
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
     std::size_t breaks = 0;
     for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
         ++breaks;
@@ -87,12 +86,12 @@ void TINIStringList::SetText(const std::string& Text) {
         ++breaks;
     std::vector<std::string> lines;
     lines.reserve(breaks + 1);
-    for (const char* start = begin; start < end;) {
-        const char* stop = start + std::strcspn(start, "\r\n");
-        lines.emplace_back(start, stop);
-        if (stop + 1 < end && stop[0] == '\r' && stop[1] == '\n')
-            ++stop;
-        start = stop + 1;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t stop = FindLineEnd(text, start);
+        lines.emplace_back(text.substr(start, stop - start));
+        if (stop == text.size())
+            break;
+        start = NextLineStart(text, stop);
     }
     FLines = std::move(lines);
 }

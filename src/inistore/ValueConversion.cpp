@@ -1,5 +1,6 @@
 #include "inistore/ValueConversion.h"
 
+#include "common/Text.h"
 #include "inistore/Utf8.h"
 
 #include <charconv>
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
 int DigitValue(char c, int Base) {
     int digit = -1;
     if (c >= '0' && c <= '9')
@@ -21,19 +20,6 @@ int DigitValue(char c, int Base) {
     else if (c >= 'A' && c <= 'F')
         digit = c - 'A' + 10;
     return digit < Base ? digit : -1;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view Text, std::string_view Word) {
-    if (Text.size() != Word.size())
-        return false;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        char c = Text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != Word[i])
-            return false;
-    }
-    return true;
 }
 
 template <class T> bool Holds(const TVariant& Value) {
@@ -148,9 +134,9 @@ TVariant ConvertValue(std::string_view Value, const TVariant& Default) {
         double number = 0.0;
         if (ParseDecimal(Value, UserDecimalSeparator(), number))
             return number != 0.0;
-        if (EqualsIgnoringAsciiCase(Value, "true"))
+        if (EqualsLowerAscii(Value, "true"))
             return true;
-        if (EqualsIgnoringAsciiCase(Value, "false"))
+        if (EqualsLowerAscii(Value, "false"))
             return false;
         return Default;
     }

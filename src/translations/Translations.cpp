@@ -5,9 +5,6 @@
 #include "translations/FileBytes.h"
 
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 constexpr std::string_view kCrLf = "\r\n";
@@ -15,28 +12,6 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kSettingsMarker = " [SETTINGS] ";
 constexpr std::size_t kFieldCount = 11;
 constexpr std::size_t kMaxComponentKey = 255;
-
-// The position of the first CR or LF in Text from From on; Text.size() when there is none.
-std::size_t FindLineEnd(std::string_view Text, std::size_t From) {
-    const char* const data = Text.data();
-    const std::size_t size = Text.size();
-    std::size_t i = From;
-#ifdef __SSE2__
-    // Sixteen bytes at a time: lines are short, so a library search per line costs more.
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= size; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const int mask =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
-        if (mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
-#endif
-    for (; i < size; ++i)
-        if (data[i] == '\r' || data[i] == '\n')
-            return i;
-    return size;
-}
 
 // Walks the lines of a text: a line ends at CR LF, a lone CR or a lone LF, and a line end at
 // the very end adds no empty line. Lines are views into the text.
@@ -56,10 +31,7 @@ class TLineCursor {
     std::string_view Take() {
         Measure();
         const std::string_view line = FText.substr(FPos, FStop - FPos);
-        FPos = FStop + 1;
-        if (FStop < FText.size() && FText[FStop] == '\r' && FPos < FText.size() &&
-            FText[FPos] == '\n')
-            ++FPos;
+        FPos = FStop < FText.size() ? NextLineStart(FText, FStop) : FStop + 1;
         return line;
     }
 
@@ -77,21 +49,6 @@ class TLineCursor {
     std::size_t FPos = 0, FStop = 0, FMeasured = 0;
     bool FValid = false;
 };
-
-char UpperChar(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Text, with a to z turned into capitals, equals Upper (which is in capitals already).
-// Compared from the end: the names of one file tend to share their beginnings.
-bool EqualsUpper(std::string_view Text, std::string_view Upper) {
-    if (Text.size() != Upper.size())
-        return false;
-    for (std::size_t i = Text.size(); i-- > 0;)
-        if (UpperChar(Text[i]) != Upper[i])
-            return false;
-    return true;
-}
 
 // The count at Pos of a counts line: the (up to) two characters there as a whole number,
 // leading blanks and one sign allowed. False when they are no number or lie beyond the line.
@@ -345,7 +302,8 @@ std::string TLanguageFile::Translate(const std::string& Key) const {
         const std::string_view component = std::string_view(key).substr(dot + 1, kMaxComponentKey);
         const TTranslateItem* item = FirstItem([&](const TTranslateItem& Item) {
             return Item.FormName.size() == form.size() &&
-                   EqualsUpper(Item.ComponentName, component) && EqualsUpper(Item.FormName, form);
+                   EqualsUpperAscii(Item.ComponentName, component) &&
+                   EqualsUpperAscii(Item.FormName, form);
         });
         if (!item)
             return {};
@@ -353,7 +311,7 @@ std::string TLanguageFile::Translate(const std::string& Key) const {
                                                         : item->DisplayText1());
     }
     const TTranslateItem* item = FirstItem([&](const TTranslateItem& Item) {
-        return Item.Kind == "Message" && EqualsUpper(Item.ComponentName, key);
+        return Item.Kind == "Message" && EqualsUpperAscii(Item.ComponentName, key);
     });
     if (item)
         return std::string(item->DisplayText1());

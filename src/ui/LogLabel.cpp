@@ -1,5 +1,7 @@
 #include "ui/LogLabel.h"
 
+#include "common/Text.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,17 +9,13 @@ const char* const LogClass = "SetupLogLabel";
 
 // Text cut at CR LF, CR or LF; a break at the end gives a final empty piece.
 std::vector<std::string> Pieces(const std::string& Text) {
-    std::vector<std::string> pieces(1);
-    for (size_t i = 0; i < Text.size(); ++i) {
-        const char c = Text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
-                ++i;
-            pieces.emplace_back();
-        } else {
-            pieces.back() += c;
-        }
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t stop; (stop = FindLineEnd(Text, start)) < Text.size();) {
+        pieces.push_back(Text.substr(start, stop - start));
+        start = NextLineStart(Text, stop);
     }
+    pieces.push_back(Text.substr(start));
     return pieces;
 }
 } // namespace

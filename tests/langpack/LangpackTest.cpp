@@ -1,4 +1,5 @@
 #include "langpack/RunProgram.h"
+#include "support/LanguageText.h"
 #include "translations/TestFiles.h"
 #include "translations/Translations.h"
 
@@ -9,12 +10,12 @@
 namespace {
 // Over 256 bytes, with a lone CR, a lone LF and a NUL, so that the key's period and every
 // byte value pass through.
-const std::string kPlain = ":Fran\xE7"
-                           "ais\r\n:Ann\r:two\n:1\r\n" +
-                           std::string(300, 'x') +
-                           "\r\n||0100010000010000000100\r\nSetupForm\r\nLabel1\r\n"
-                           "Select\r\nW\xE4hlen\r\n" +
-                           std::string("\0after the end\xFF", 15);
+const std::string kPlain =
+    ":Fran\xE7"
+    "ais\r\n:Ann\r:two\n:1\r\n" +
+    std::string(300, 'x') + "\r\n" +
+    ItemText({{"SetupForm"}, {}, {"Label1"}, {}, {}, {"Select"}, {}, {}, {}, {"W\xE4hlen"}}) +
+    std::string("\0after the end\xFF", 15);
 
 class LangpackTest : public ::testing::Test {
   protected:

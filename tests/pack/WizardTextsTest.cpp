@@ -1,6 +1,7 @@
 #include "pack/WizardTexts.h"
 
 #include "pack/SetupKeys.h"
+#include "support/LanguageText.h"
 #include "translations/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,7 @@ class WizardTextsTest : public ::testing::Test {
     }
     void UseLanguageFile(const std::string& Text) {
         const std::string path = FDir / "de.lang";
-        std::string stored = Text;
-        ApplyKeystream(stored);
-        WriteBytes(path, stored);
+        WriteBytes(path, Scrambled(Text));
         ASSERT_TRUE(Pack.LanguageFile.LoadFromFile(path));
     }
 
@@ -31,12 +30,8 @@ class WizardTextsTest : public ::testing::Test {
 std::string ItemLines(const std::string& Form, const std::string& Component,
                       const std::string& Source1, const std::string& Translated1,
                       std::initializer_list<std::string> Translated3 = {}) {
-    std::string text = "||010001000001000001000" + std::to_string(Translated3.size()) + "\r\n";
-    for (const auto& line : {Form, Component, Source1, Translated1})
-        text += line + "\r\n";
-    for (const auto& line : Translated3)
-        text += line + "\r\n";
-    return text;
+    return ItemText(
+        {{Form}, {}, {Component}, {}, {}, {Source1}, {}, {}, {Translated1}, {}, Translated3});
 }
 
 const std::string kHeader = ":Deutsch\r\n:Hans Muster\r\n";

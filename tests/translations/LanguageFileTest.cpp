@@ -1,5 +1,6 @@
 #include "translations/Translations.h"
 
+#include "support/LanguageText.h"
 #include "translations/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -36,14 +37,6 @@ TFields HeaderOf(const TLanguageFile& File) {
         File.GridFont,     File.HeaderText9, File.Description, File.Settings};
 }
 
-// An item's counts line: "||" and each count in two digits.
-std::string Counts(std::initializer_list<int> Counts) {
-    std::string line = "||";
-    for (const int count : Counts)
-        line += std::to_string(count / 10) + std::to_string(count % 10);
-    return line;
-}
-
 // Eleven lines without ":" first, so that no item line can be taken for a header line.
 std::string AfterNoHeader(const std::string& Text) {
     std::string text;
@@ -69,12 +62,12 @@ const std::string kSample = CrLfText({":Deutsch",
                                       ":LANG=DE",
                                       ":ANSI=1252",
                                       "",
-                                      Counts({1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0}),
+                                      ItemCounts({1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0}),
                                       "SetupForm",
                                       "CopyTemplatesCheck",
                                       "Template files",
                                       "Vorlagen",
-                                      Counts({1, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0}),
+                                      ItemCounts({1, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0}),
                                       "Messages",
                                       "S-CHECKINGNEWS DONE",
                                       "Message",
@@ -302,7 +295,7 @@ TEST(LanguageFileItems, CountsLinesAndFieldJoining) {
          {Item({"F"})}},
         {"a file of only item blocks", "||01\r\nA\r\n||01\r\nB\r\n", {Item({"A"}), Item({"B"})}},
         {"items after a header of lines 0 and 1",
-         ":Deutsch\r\n:Author\r\n" + Counts({1, 0, 1, 0, 0, 1, 0, 0, 1}) +
+         ":Deutsch\r\n:Author\r\n" + ItemCounts({1, 0, 1, 0, 0, 1, 0, 0, 1}) +
              "\r\nF\r\nC\r\nS\r\nT\r\n",
          {Item({"F", "", "C", "", "", "S", "", "", "T"})}},
         {"a header line among lines 2 to 10 moves the start of the item scan",
@@ -349,8 +342,8 @@ TEST(LanguageFileItems, LineEndsAtEveryOffset) {
 TEST(LanguageFileLookups, FindItemComparesExactly) {
     TLanguageFile file;
     file.LoadFromText(CrLfText({"||01000100000100", "Form", "Comp", "first", "||010001000001",
-                                "Form", "Comp", "second", Counts({0, 0, 0, 0, 0, 1}), "both empty",
-                                "||01000100000100", "form", "comp", "small"}));
+                                "Form", "Comp", "second", ItemCounts({0, 0, 0, 0, 0, 1}),
+                                "both empty", "||01000100000100", "form", "comp", "small"}));
     const struct {
         const char* Form;
         const char* Component;
@@ -375,63 +368,63 @@ TEST(LanguageFileLookups, TranslateByKey) {
     TLanguageFile file;
     // Fields: form, second, component, kind, extra, src1, src2, src3, tr1, tr2, tr3.
     file.LoadFromText(CrLfText({
-        Counts({1, 0, 1, 0, 0, 1, 0, 0, 1}),
+        ItemCounts({1, 0, 1, 0, 0, 1, 0, 0, 1}),
         "Main",
         "FileMenu.OpenItem",
         "&Open...",
         "\xD6&ffnen...",
-        Counts({1, 0, 1, 0, 0, 1, 0, 0, 1}),
+        ItemCounts({1, 0, 1, 0, 0, 1, 0, 0, 1}),
         "Main",
         "FileMenu.OpenItem",
         "later",
         "later",
-        Counts({1, 0, 1, 0, 0, 0, 1, 0, 0, 1, 1}),
+        ItemCounts({1, 0, 1, 0, 0, 0, 1, 0, 0, 1, 1}),
         "Main",
         "Tree",
         "src2",
         "tr2",
         "tr3",
-        Counts({1, 0, 1, 0, 0, 0, 1}),
+        ItemCounts({1, 0, 1, 0, 0, 0, 1}),
         "Main",
         "Grid",
         "src2 only",
-        Counts({1, 0, 1}),
+        ItemCounts({1, 0, 1}),
         "Main",
         "Empty",
-        Counts({1, 0, 1, 1, 0, 1, 0, 0, 1, 1}),
+        ItemCounts({1, 0, 1, 1, 0, 1, 0, 0, 1, 1}),
         "Messages",
         "S-Hello",
         "Message",
         "Hello",
         "Hallo",
         "Hallo 2",
-        Counts({1, 0, 1, 1, 0, 1, 0, 0, 0, 1}),
+        ItemCounts({1, 0, 1, 1, 0, 1, 0, 0, 0, 1}),
         "Messages",
         "S-Source only",
         "Message",
         "Source",
         "t2",
-        Counts({1, 0, 1, 1, 0, 0, 1, 0, 0, 1}),
+        ItemCounts({1, 0, 1, 1, 0, 0, 1, 0, 0, 1}),
         "Messages",
         "S-Only two",
         "Message",
         "s2",
         "t2",
-        Counts({1, 0, 1, 1, 0, 0, 0, 0, 1}),
+        ItemCounts({1, 0, 1, 1, 0, 0, 0, 0, 1}),
         "Messages",
         "S-lower kind",
         "message",
         "nope",
-        Counts({1, 0, 1, 1, 0, 0, 0, 0, 1}),
+        ItemCounts({1, 0, 1, 1, 0, 0, 0, 0, 1}),
         "Messages",
         "WT-SELECT...",
         "Message",
         "no dots",
-        Counts({1, 0, 1, 0, 0, 0, 0, 0, 1}),
+        ItemCounts({1, 0, 1, 0, 0, 0, 0, 0, 1}),
         "Form",
         longName.substr(0, 255),
         "cut",
-        Counts({1, 0, 1, 0, 0, 0, 0, 0, 1}),
+        ItemCounts({1, 0, 1, 0, 0, 0, 0, 0, 1}),
         "Form",
         "\xC4rger",
         "accented",

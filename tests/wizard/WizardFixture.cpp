@@ -8,26 +8,9 @@
 #include <chrono>
 #include <set>
 
-std::string LanguageText(const TLanguageHeader& Header, const std::string& Items) {
-    const std::string lines[10] = {
-        Header.LanguageName, Header.Author,   "", "", "", Header.MainFont, Header.BrowserFont,
-        Header.EditorFont,   Header.GridFont, ""};
-    std::string text;
-    for (const std::string& line : lines)
-        text += ":" + line + "\r\n";
-    return text + Items;
-}
-
 std::string LanguageItem(const std::string& Form, const std::string& Component,
                          const std::string& Translation) {
-    // Counts of the eleven fields: form, -, component, -, -, -, -, -, translation 1, -, -.
-    return "||0100010000000000010000\r\n" + Form + "\r\n" + Component + "\r\n" + Translation +
-           "\r\n";
-}
-
-std::string Scrambled(std::string Text) {
-    ApplyKeystream(Text);
-    return Text;
+    return ItemText({{Form}, {}, {Component}, {}, {}, {}, {}, {}, {Translation}});
 }
 
 TMessageBoxWatcher::TMessageBoxWatcher() : FThread([this] { Watch(); }) {}

@@ -3,6 +3,7 @@
 // "data\" with a scrambled language file, a host folder "host\"), the real wizard form on it,
 // and a watcher that answers the program's message boxes and records their texts.
 
+#include "support/LanguageText.h"
 #include "support/WinTestFiles.h"
 #include "wizard/MainUnit.h"
 
@@ -18,18 +19,9 @@
 #include <utility>
 #include <vector>
 
-// The text of a language file: header lines 0 to 9, then items made with LanguageItem.
-struct TLanguageHeader {
-    TLanguageHeader(std::string Name, std::string By, std::string Grid = "")
-        : LanguageName(std::move(Name)), Author(std::move(By)), GridFont(std::move(Grid)) {}
-    std::string LanguageName, Author, MainFont, BrowserFont, EditorFont, GridFont;
-};
-std::string LanguageText(const TLanguageHeader& Header, const std::string& Items = "");
 // An item whose TranslatedText1 is Translation.
 std::string LanguageItem(const std::string& Form, const std::string& Component,
                          const std::string& Translation);
-// Text scrambled as a ".lang" file is stored.
-std::string Scrambled(std::string Text);
 
 // Presses OK on every message box of this process while it lives; records their texts.
 class TMessageBoxWatcher {
