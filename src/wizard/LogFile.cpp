@@ -2,24 +2,22 @@
 
 #include "common/CodePage.h"
 #include "common/SetupError.h"
+#include "common/Text.h"
 
 #include <windows.h>
 
 #include <vector>
 
 namespace {
-// Text split at CR LF, CR or LF; an empty text is one empty line.
+// Text cut at CR LF, CR or LF, as the progress log cuts it; an empty text is one empty line.
 std::vector<std::string> Lines(const std::string& Text) {
-    std::vector<std::string> lines(1);
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        if (Text[i] == '\r' || Text[i] == '\n') {
-            if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
-                ++i;
-            lines.emplace_back();
-        } else {
-            lines.back() += Text[i];
-        }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t stop; (stop = FindLineEnd(Text, start)) < Text.size();) {
+        lines.push_back(Text.substr(start, stop - start));
+        start = NextLineStart(Text, stop);
     }
+    lines.push_back(Text.substr(start));
     return lines;
 }
 } // namespace
@@ -38,7 +36,7 @@ void TLogFile::Open(const std::string& FileName) {
     if (IsOpen())
         CloseHandle(FHandle);
     FHandle = file;
-    FHasLine = false;
+    FHasLine = FOnlyEmptyLine = false;
 }
 
 bool TLogFile::IsOpen() const {
@@ -48,14 +46,20 @@ bool TLogFile::IsOpen() const {
 void TLogFile::Add(const std::string& Text, bool SameLine) {
     if (!IsOpen())
         return;
-    // The last line's CR LF is written again after the text that continues it.
-    if (SameLine && FHasLine)
+    const std::vector<std::string> lines = Lines(Text);
+    // As on the progress page: a log that is empty, or only one empty line, takes the text as
+    // its first line; a continued line gets its CR LF again after the new text.
+    const bool empty = !FHasLine || FOnlyEmptyLine;
+    if (empty && FHasLine)
+        SetFilePointer(FHandle, 0, nullptr, FILE_BEGIN);
+    else if (!empty && SameLine)
         SetFilePointer(FHandle, -2, nullptr, FILE_END);
     std::string bytes;
-    for (const std::string& line : Lines(Text))
+    for (const std::string& line : lines)
         bytes += AnsiToUtf8(line) + "\r\n";
     DWORD written = 0;
     // No buffer of our own: once WriteFile returns, the line survives the end of the process.
     WriteFile(FHandle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    FOnlyEmptyLine = empty && lines.size() == 1 && lines.front().empty();
     FHasLine = true;
 }

@@ -23,4 +23,5 @@ class TLogFile {
   private:
     void* FHandle = nullptr;
     bool FHasLine = false;
+    bool FOnlyEmptyLine = false; // the file holds one empty line
 };

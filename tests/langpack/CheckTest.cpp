@@ -1,6 +1,7 @@
 // langpack check on small packs that each break one thing: the finding it must print.
 
 #include "langpack/RunProgram.h"
+#include "support/LanguageText.h"
 #include "translations/TestFiles.h"
 #include "translations/Translations.h"
 
@@ -21,19 +22,18 @@ const std::string kItems = "[Setup]\r\nDataDir=data\r\nManual=guide.txt\r\nTempl
                            "Reports=R\r\nFiles=readme.txt\r\nLangFiles=lang\\extra.txt\r\n"
                            "Preferences=prefs.ini\r\n";
 
-std::string LanguageText(const std::string& Name, const std::string& MainFont) {
-    std::string text = ":" + Name + "\r\n:Anna\r\n:\r\n:\r\n:\r\n:" + MainFont + "\r\n";
-    for (int line = 6; line < 10; ++line)
-        text += ":\r\n";
-    ApplyKeystream(text);
-    return text;
+// A scrambled language file with this language name and main font.
+std::string LanguageFileBytes(const std::string& Name, const std::string& MainFont) {
+    TLanguageHeader header(Name, "Anna");
+    header.MainFont = MainFont;
+    return Scrambled(LanguageText(header));
 }
 
 class CheckTest : public ::testing::Test {
   public: // the table's cases break the pack through these
     void SetUp() override {
         WriteSetupIni(kItems + kTranslations);
-        Write("data/German.lang", LanguageText("Deutsch", "Tahoma,8,0,0"));
+        Write("data/German.lang", LanguageFileBytes("Deutsch", "Tahoma,8,0,0"));
         Write("data/guide.txt", "guide");
         Write("data/T/a.tpl", "template");
         Write("data/R/r.rep", "report");
@@ -88,25 +88,28 @@ TEST_F(CheckTest, EachBrokenPackPrintsItsOneFinding) {
          "error: No language file (*.lang) in the data folder: the wizard stops with "
          "\"Language file not found!\".\n"},
         {"two language files",
-         [](CheckTest& T) { T.Write("data/Zulu.lang", LanguageText("isiZulu", "")); }, 0,
+         [](CheckTest& T) { T.Write("data/Zulu.lang", LanguageFileBytes("isiZulu", "")); }, 0,
          "warning: 2 language files match *.lang (German.lang, Zulu.lang): the wizard takes the "
          "first that the folder search returns, here German.lang.\n"},
         {"no language name",
-         [](CheckTest& T) { T.Write("data/German.lang", LanguageText("", "Tahoma,8")); }, 0,
+         [](CheckTest& T) { T.Write("data/German.lang", LanguageFileBytes("", "Tahoma,8")); }, 0,
          "warning: The language file gives no language name (header line 0, \":Name\").\n"},
         {"font name with a blank, unquoted",
          [](CheckTest& T) {
-             T.Write("data/German.lang", LanguageText("Deutsch", "Courier New,10,0,0"));
+             T.Write("data/German.lang", LanguageFileBytes("Deutsch", "Courier New,10,0,0"));
          },
          0,
          "warning: MainFont \"Courier New,10,0,0\": the size \"New\" is no number (a font name "
          "with a blank needs double quotes).\n"},
         {"font without name",
-         [](CheckTest& T) { T.Write("data/German.lang", LanguageText("Deutsch", ",10,0,204")); }, 0,
+         [](CheckTest& T) {
+             T.Write("data/German.lang", LanguageFileBytes("Deutsch", ",10,0,204"));
+         },
+         0,
          "warning: MainFont \",10,0,204\" gives no font name: none of its entries is written.\n"},
         {"character set no number",
          [](CheckTest& T) {
-             T.Write("data/German.lang", LanguageText("Deutsch", "Tahoma,8,0,Cyrillic"));
+             T.Write("data/German.lang", LanguageFileBytes("Deutsch", "Tahoma,8,0,Cyrillic"));
          },
          0,
          "warning: MainFont \"Tahoma,8,0,Cyrillic\": the character set \"Cyrillic\" is no "
@@ -182,7 +185,7 @@ TEST_F(CheckTest, EachBrokenPackPrintsItsOneFinding) {
              std::string translations = kTranslations;
              translations.erase(translations.find("LANGUAGE=Deutsch\r\n"), 18);
              T.WriteSetupIni(kItems + translations);
-             T.Write("data/German.lang", LanguageText("", "Tahoma,8"));
+             T.Write("data/German.lang", LanguageFileBytes("", "Tahoma,8"));
          },
          0,
          "warning: The language file gives no language name (header line 0, \":Name\").\n"
@@ -221,7 +224,7 @@ TEST_F(CheckTest, UnreadableFilesAreErrorsWithTheSystemsReason) {
 
 TEST_F(CheckTest, JsonListsTheFindingsForMachines) {
     ReplaceItemLine("Templates=T", "Templates=T,\"Neu \"\"1\"\"\"");
-    Write("data/German.lang", LanguageText("", "Tahoma,8"));
+    Write("data/German.lang", LanguageFileBytes("", "Tahoma,8"));
     for (const auto& options : {std::vector<std::string>{"--json"}, std::vector<std::string>{}}) {
         TRunResult result;
         if (options.empty()) // --json after the folder

@@ -103,4 +103,28 @@ TEST_F(TFinishTest, LogFileHoldsThePagesLinesAndAFailedCopyGivesExitCode2) {
     RemoveTree(logPath);
 }
 
+TEST_F(TFinishTest, LogFileFollowsThePageLineForLine) {
+    const std::string logPath = AppDir() + "lines log.txt";
+    const std::vector<std::vector<std::pair<std::string, bool>>> runs = {
+        {{"", false}, {"Done", false}},
+        {{"a", false}, {"b", true}, {"", false}, {"c\r\nd", false}, {"e\rf\n", true}},
+        {{"", false}, {"x", true}, {"\xE9", false}},
+    };
+    for (const auto& run : runs) {
+        {
+            TLogFile log;
+            log.Open(logPath);
+            TWizardStart start;
+            start.Log = &log;
+            Form.reset();
+            Form = std::make_unique<TWatchedForm>(start);
+            Form->InfoText.Clear();
+            for (const auto& [text, sameLine] : run)
+                Form->ShowInfo(text, sameLine);
+        }
+        EXPECT_EQ(ReadFile(logPath), AnsiToUtf8(Form->InfoText.Text()) + "\r\n");
+    }
+    RemoveTree(logPath);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "install/HostLocations.h"
 #include "options/SetupOptions.h"
 #include "pack/ProgressTexts.h"
+#include "support/LanguageText.h"
 #include "support/WinTestFiles.h"
 #include "translations/Translations.h"
 
@@ -26,11 +27,7 @@ const std::string kMineDone = "[General]\r\nName=Mine\r\n[Preferences]\r\nLangua
 const std::string kBadCommandLineEnd = "\r\n\r\nSetup /? lists the switches.";
 
 std::string LanguageFileBytes() {
-    std::string text = ":Deutsch\r\n:Anna\r\n";
-    for (int line = 2; line < 10; ++line)
-        text += ":\r\n";
-    ApplyKeystream(text);
-    return text;
+    return Scrambled(LanguageText({"Deutsch", "Anna"}));
 }
 
 std::string TempFolder() {
