@@ -97,8 +97,9 @@ class SetupExeTest : public ::testing::Test {
     std::string Quoted(const std::string& Text) const { return "\"" + Text + "\""; }
 
   public: // the tables' cases break the pack through these
-    TSetupProcessResult Run(const std::string& Arguments, bool CloseWindow = false) {
-        return RunSetupProcess(Pack + "Setup.exe", Arguments, Root, CloseWindow);
+    TSetupProcessResult Run(const std::string& Arguments,
+                            TWindowAction Action = TWindowAction::None) {
+        return RunSetupProcess(Pack + "Setup.exe", Arguments, Root, Action);
     }
 
     // The log of a run with the pack as it is, into the sets given.
@@ -259,6 +260,16 @@ TEST_F(SetupExeTest, ASetThatCannotBeSavedExitsWith3) {
     }
 }
 
+TEST_F(SetupExeTest, AKilledRunLeavesTheLinesLoggedUpToThen) {
+    const THeldFile held(StdSet(), true); // the run stops at its error box
+    const TSetupProcessResult result = Run(
+        "/VERYSILENT /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log), TWindowAction::KillAtFirstBox);
+    EXPECT_EQ(result.ExitCode, -1);
+    ASSERT_EQ(result.BoxTexts.size(), 1u);
+    EXPECT_EQ(ReadFile(Log), LogBytes({Host + "\\German.lang", Host + "\\German\\guide.txt",
+                                       SetNotSavedLine(result.BoxTexts[0])}));
+}
+
 TEST_F(SetupExeTest, BadCommandLinesExitWith4AndChangeNothing) {
     const struct {
         std::string Switches;
@@ -306,7 +317,7 @@ TEST_F(SetupExeTest, ClosingTheWizardBeforeFinishExitsWith5) {
     const std::string before = Snapshot(Root + "host y");
     for (const std::string& switches : {std::string(), "/LOG=" + Quoted(Log)}) {
         SCOPED_TRACE(switches);
-        const TSetupProcessResult result = Run(switches, true);
+        const TSetupProcessResult result = Run(switches, TWindowAction::CloseWindow);
         EXPECT_EQ(result.ExitCode, kExitCancelled);
         EXPECT_TRUE(result.ShowedWindow);
         EXPECT_TRUE(result.BoxTexts.empty());

@@ -35,7 +35,7 @@ BOOL CALLBACK CollectWindow(HWND Window, LPARAM Param) {
 } // namespace
 
 TSetupProcessResult RunSetupProcess(const std::string& Program, const std::string& Arguments,
-                                    const std::string& Scratch, bool CloseWindow) {
+                                    const std::string& Scratch, TWindowAction Action) {
     const std::string outName = Scratch + "\\stdout.txt";
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE out = CreateFileA(outName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
@@ -74,12 +74,17 @@ TSetupProcessResult RunSetupProcess(const std::string& Program, const std::strin
             char text[4096] = {};
             GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
             result.BoxTexts.push_back(text);
+            if (Action == TWindowAction::KillAtFirstBox) {
+                TerminateProcess(process.hProcess, 255);
+                WaitForSingleObject(process.hProcess, INFINITE);
+                break;
+            }
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
         }
         if (!found.Others.empty()) {
             result.ShowedWindow = true;
-            if (CloseWindow && !closed) {
+            if (Action == TWindowAction::CloseWindow && !closed) {
                 PostMessageA(found.Others.front(), WM_CLOSE, 0, 0);
                 closed = true;
             }

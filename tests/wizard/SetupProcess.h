@@ -12,7 +12,13 @@ struct TSetupProcessResult {
     bool ShowedWindow = false;         // any visible top-level window other than a box
 };
 
-// Starts Program with the command line "\"Program\" " + Arguments and waits for its end. With
-// CloseWindow, the first visible window other than a message box is sent WM_CLOSE.
+enum class TWindowAction {
+    None,
+    CloseWindow,    // the first visible window other than a message box is sent WM_CLOSE
+    KillAtFirstBox, // the process is ended (exit code -1) while its first message box is up
+};
+
+// Starts Program with the command line "\"Program\" " + Arguments and waits for its end.
 TSetupProcessResult RunSetupProcess(const std::string& Program, const std::string& Arguments,
-                                    const std::string& Scratch, bool CloseWindow = false);
+                                    const std::string& Scratch,
+                                    TWindowAction Action = TWindowAction::None);
