@@ -1,7 +1,7 @@
 // Loading a language file of 20,000 items (about 4 MB, scrambled) against reading and
 // unscrambling the same file alone, and Translate of the last item's key.
 
-#include "translations/FileBytes.h"
+#include "common/FileBytes.h"
 #include "translations/Translations.h"
 
 #include <benchmark/benchmark.h>

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     LanguageFolderName(text);
     ParseFontDescriptor(text);
-    for (const TFontSlot& slot : FontSlots)
+    for (const TFontSlot& slot : kFontSlots)
         FontEntries(slot, text);
     HostFolderOfCommand(UnquoteCommand(text));
     const std::string expanded =

@@ -1,5 +1,7 @@
 #include "inistore/FileAccess.h"
 
+#include "common/FileBytes.h"
+#include "common/FileHandle.h"
 #include "common/SetupError.h"
 
 #include <algorithm>
@@ -14,28 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-class TDescriptor {
-  public:
-    explicit TDescriptor(int Descriptor) : FDescriptor(Descriptor) {}
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    ~TDescriptor() {
-        if (FDescriptor >= 0)
-            ::close(FDescriptor);
-    }
-    bool Valid() const { return FDescriptor >= 0; }
-    int Get() const { return FDescriptor; }
-    // Closes now, so that a failing close can be reported; false when it fails.
-    bool Close() {
-        const int descriptor = FDescriptor;
-        FDescriptor = -1;
-        return ::close(descriptor) == 0;
-    }
-
-  private:
-    int FDescriptor;
-};
 
 // Removes a file of our own unless it is kept.
 class TTemporaryFile {
@@ -90,30 +70,14 @@ std::string FolderOf(const std::string& Path) {
 } // namespace
 
 std::string ReadWholeFile(const std::string& FileName) {
-    const TDescriptor file(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.Valid())
-        Fail("Cannot open file", FullPath(FileName), errno);
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0)
+    std::string bytes;
+    unsigned long code = 0;
+    bool openFailed = false;
+    if (!ReadFileBytes(FileName, bytes, code, &openFailed)) {
+        if (openFailed)
+            Fail("Cannot open file", FullPath(FileName), static_cast<int>(code));
         throw ESetupError("Stream read error");
-    if (S_ISDIR(status.st_mode))
-        Fail("Cannot open file", FullPath(FileName), EISDIR);
-    // Read to the end, which need not be where the size said (a file that grows, a pipe).
-    std::string bytes(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
-    std::size_t done = 0;
-    for (;;) {
-        if (done == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t count = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw ESetupError("Stream read error");
-        if (count == 0)
-            break;
-        done += static_cast<std::size_t>(count);
     }
-    bytes.resize(done);
     return bytes;
 }
 

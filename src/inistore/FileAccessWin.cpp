@@ -1,5 +1,7 @@
 #include "inistore/FileAccess.h"
 
+#include "common/FileBytes.h"
+#include "common/FileHandle.h"
 #include "common/Paths.h"
 #include "common/SetupError.h"
 
@@ -10,22 +12,6 @@
 #include <new>
 
 namespace {
-
-class THandle {
-  public:
-    explicit THandle(HANDLE Handle) : FHandle(Handle) {}
-    THandle(const THandle&) = delete;
-    THandle& operator=(const THandle&) = delete;
-    ~THandle() {
-        if (Valid())
-            CloseHandle(FHandle);
-    }
-    bool Valid() const { return FHandle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return FHandle; }
-
-  private:
-    HANDLE FHandle;
-};
 
 // Removes a file of our own unless it is kept.
 class TTemporaryFile {
@@ -86,29 +72,14 @@ void ProbeTarget(const std::string& Path) {
 } // namespace
 
 std::string ReadWholeFile(const std::string& FileName) {
-    const THandle file(CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid())
-        Fail("Cannot open file", FullPath(FileName), GetLastError());
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.Get(), &size))
+    std::string bytes;
+    unsigned long code = 0;
+    bool openFailed = false;
+    if (!ReadFileBytes(FileName, bytes, code, &openFailed)) {
+        if (openFailed)
+            Fail("Cannot open file", FullPath(FileName), code);
         throw ESetupError("Stream read error");
-    // A 32-bit process cannot hold a file of 4 GB or more; a cut size would read part of it.
-    if (static_cast<unsigned long long>(size.QuadPart) >= PTRDIFF_MAX)
-        throw std::bad_alloc();
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD chunk =
-            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        DWORD read = 0;
-        if (!ReadFile(file.Get(), bytes.data() + done, chunk, &read, nullptr))
-            throw ESetupError("Stream read error");
-        if (read == 0)
-            break;
-        done += read;
     }
-    bytes.resize(done);
     return bytes;
 }
 

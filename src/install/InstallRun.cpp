@@ -87,7 +87,7 @@ class TInstallRun {
     }
 
     void ApplyFonts() {
-        for (const TFontSlot& slot : FontSlots)
+        for (const TFontSlot& slot : kFontSlots)
             for (const TPrefEntry& entry : FontEntries(slot, FPack.LanguageFile.*slot.Descriptor))
                 SetPreference(FPrefFiles, "Preferences", entry.Key, entry.Value, entry.Force);
     }

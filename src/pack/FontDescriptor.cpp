@@ -11,7 +11,7 @@ constexpr const char* kWindowTextColor = "-16777208";
 constexpr const char* kWindowColor = "-16777211";
 } // namespace
 
-const TFontSlot FontSlots[4] = {
+const TFontSlot kFontSlots[4] = {
     {"Main", &TLanguageFile::MainFont, false},
     {"Browser", &TLanguageFile::BrowserFont, true},
     {"Grid", &TLanguageFile::GridFont, true},

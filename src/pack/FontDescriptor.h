@@ -32,7 +32,7 @@ struct TFontSlot {
     std::string TLanguageFile::*Descriptor; // where the language file keeps it
     bool HasBackground;                     // writes Prefix + "Bkg" unforced
 };
-extern const TFontSlot FontSlots[4];
+extern const TFontSlot kFontSlots[4];
 
 // The entries for one font group, in writing order; none when the descriptor has no name.
 std::vector<TPrefEntry> FontEntries(const TFontSlot& Slot, const std::string& Descriptor);

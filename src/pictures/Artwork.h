@@ -6,9 +6,9 @@
 
 #include "pictures/Pixels.h"
 
-constexpr int BannerWidth = 120, BannerHeight = 264;
-constexpr int GlyphSize = 18;       // the navigation buttons' pictures
-constexpr int FolderGlyphSize = 14; // the Browse button's picture
+constexpr int kBannerWidth = 120, kBannerHeight = 264;
+constexpr int kGlyphSize = 18;       // the navigation buttons' pictures
+constexpr int kFolderGlyphSize = 14; // the Browse button's picture
 
 // The wizard's vertical banner, 120 x 264, fully opaque.
 TPixels WizardBanner();

@@ -8,31 +8,31 @@ TColour Rgb(unsigned Red, unsigned Green, unsigned Blue, double Alpha) {
 }
 
 TColour Mix(const TColour& From, const TColour& To, double T) {
-    auto L = [T](double A, double B) { return A + (B - A) * T; };
-    return {L(From.Red, To.Red), L(From.Green, To.Green), L(From.Blue, To.Blue),
-            L(From.Alpha, To.Alpha)};
+    auto along = [T](double A, double B) { return A + (B - A) * T; };
+    return {along(From.Red, To.Red), along(From.Green, To.Green), along(From.Blue, To.Blue),
+            along(From.Alpha, To.Alpha)};
 }
 
 namespace {
 
 double SegmentDistance(TPoint P, TPoint A, TPoint B) {
-    const double Dx = B.X - A.X, Dy = B.Y - A.Y;
-    const double Length2 = Dx * Dx + Dy * Dy;
-    double T = Length2 > 0 ? ((P.X - A.X) * Dx + (P.Y - A.Y) * Dy) / Length2 : 0.0;
-    T = std::clamp(T, 0.0, 1.0);
-    return std::hypot(P.X - (A.X + T * Dx), P.Y - (A.Y + T * Dy));
+    const double dx = B.X - A.X, dy = B.Y - A.Y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((P.X - A.X) * dx + (P.Y - A.Y) * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(P.X - (A.X + t * dx), P.Y - (A.Y + t * dy));
 }
 
 // The box around the points, widened by Margin on every side.
 TShape Box(const std::vector<TPoint>& Points, double Margin) {
-    TShape Shape{nullptr, 1e9, 1e9, -1e9, -1e9};
-    for (const TPoint& P : Points) {
-        Shape.Left = std::min(Shape.Left, P.X - Margin);
-        Shape.Top = std::min(Shape.Top, P.Y - Margin);
-        Shape.Right = std::max(Shape.Right, P.X + Margin);
-        Shape.Bottom = std::max(Shape.Bottom, P.Y + Margin);
+    TShape shape{nullptr, 1e9, 1e9, -1e9, -1e9};
+    for (const TPoint& p : Points) {
+        shape.Left = std::min(shape.Left, p.X - Margin);
+        shape.Top = std::min(shape.Top, p.Y - Margin);
+        shape.Right = std::max(shape.Right, p.X + Margin);
+        shape.Bottom = std::max(shape.Bottom, p.Y + Margin);
     }
-    return Shape;
+    return shape;
 }
 
 } // namespace
@@ -48,25 +48,25 @@ TShape Disc(TPoint Centre, double Radius) {
 
 TShape Ring(TPoint Centre, double OuterRadius, double InnerRadius) {
     return {[=](double X, double Y) {
-                const double D = std::hypot(X - Centre.X, Y - Centre.Y);
-                return D <= OuterRadius && D >= InnerRadius;
+                const double d = std::hypot(X - Centre.X, Y - Centre.Y);
+                return d <= OuterRadius && d >= InnerRadius;
             },
             Centre.X - OuterRadius, Centre.Y - OuterRadius, Centre.X + OuterRadius,
             Centre.Y + OuterRadius};
 }
 
 TShape EllipseOutline(TPoint Centre, double HalfWidth, double HalfHeight, double Width) {
-    auto Inside = [=](double X, double Y) {
-        const double Dx = X - Centre.X, Dy = Y - Centre.Y;
-        const double D = std::hypot(Dx / HalfWidth, Dy / HalfHeight);
+    auto inside = [=](double X, double Y) {
+        const double dx = X - Centre.X, dy = Y - Centre.Y;
+        const double d = std::hypot(dx / HalfWidth, dy / HalfHeight);
         // Distance to the outline, approximated by the gradient of the implicit form.
-        const double Gx = Dx / (HalfWidth * HalfWidth), Gy = Dy / (HalfHeight * HalfHeight);
-        const double Gradient = std::hypot(Gx, Gy);
-        if (Gradient == 0)
+        const double gx = dx / (HalfWidth * HalfWidth), gy = dy / (HalfHeight * HalfHeight);
+        const double gradient = std::hypot(gx, gy);
+        if (gradient == 0)
             return false;
-        return std::abs(D * D - 1) / (2 * Gradient) <= Width / 2;
+        return std::abs(d * d - 1) / (2 * gradient) <= Width / 2;
     };
-    return {Inside, Centre.X - HalfWidth - Width, Centre.Y - HalfHeight - Width,
+    return {inside, Centre.X - HalfWidth - Width, Centre.Y - HalfHeight - Width,
             Centre.X + HalfWidth + Width, Centre.Y + HalfHeight + Width};
 }
 
@@ -75,39 +75,39 @@ TShape Stroke(TPoint From, TPoint To, double Width) {
 }
 
 TShape Polyline(const std::vector<TPoint>& Points, double Width) {
-    TShape Shape = Box(Points, Width / 2);
-    Shape.Inside = [=](double X, double Y) {
-        for (std::size_t I = 1; I < Points.size(); ++I)
-            if (SegmentDistance({X, Y}, Points[I - 1], Points[I]) <= Width / 2)
+    TShape shape = Box(Points, Width / 2);
+    shape.Inside = [=](double X, double Y) {
+        for (std::size_t i = 1; i < Points.size(); ++i)
+            if (SegmentDistance({X, Y}, Points[i - 1], Points[i]) <= Width / 2)
                 return true;
         return false;
     };
-    return Shape;
+    return shape;
 }
 
 TShape Polygon(const std::vector<TPoint>& Points) {
-    TShape Shape = Box(Points, 0);
-    Shape.Inside = [=](double X, double Y) {
-        bool Inside = false;
-        for (std::size_t I = 0, J = Points.size() - 1; I < Points.size(); J = I++) {
-            const TPoint A = Points[I], B = Points[J];
-            if ((A.Y > Y) != (B.Y > Y) && X < (B.X - A.X) * (Y - A.Y) / (B.Y - A.Y) + A.X)
-                Inside = !Inside;
+    TShape shape = Box(Points, 0);
+    shape.Inside = [=](double X, double Y) {
+        bool inside = false;
+        for (std::size_t i = 0, j = Points.size() - 1; i < Points.size(); j = i++) {
+            const TPoint a = Points[i], b = Points[j];
+            if ((a.Y > Y) != (b.Y > Y) && X < (b.X - a.X) * (Y - a.Y) / (b.Y - a.Y) + a.X)
+                inside = !inside;
         }
-        return Inside;
+        return inside;
     };
-    return Shape;
+    return shape;
 }
 
 TShape RoundRect(double Left, double Top, double Right, double Bottom, double Radius) {
-    auto Inside = [=](double X, double Y) {
+    auto inside = [=](double X, double Y) {
         if (X < Left || X > Right || Y < Top || Y > Bottom)
             return false;
-        const double Cx = std::clamp(X, Left + Radius, Right - Radius);
-        const double Cy = std::clamp(Y, Top + Radius, Bottom - Radius);
-        return std::hypot(X - Cx, Y - Cy) <= Radius;
+        const double cx = std::clamp(X, Left + Radius, Right - Radius);
+        const double cy = std::clamp(Y, Top + Radius, Bottom - Radius);
+        return std::hypot(X - cx, Y - cy) <= Radius;
     };
-    return {Inside, Left, Top, Right, Bottom};
+    return {inside, Left, Top, Right, Bottom};
 }
 
 TShape Intersection(TShape A, TShape B) {
@@ -120,31 +120,31 @@ void TCanvas::Fill(const TShape& Shape, const TColour& Colour) {
 }
 
 void TCanvas::Fill(const TShape& Shape, const std::function<TColour(double X, double Y)>& Colour) {
-    constexpr int Samples = 4;
+    constexpr int kSamples = 4;
     // Only the pixels that the shape's box touches.
-    auto Clip = [](double Value, int Limit) {
+    auto clip = [](double Value, int Limit) {
         return static_cast<int>(std::clamp(Value, 0.0, static_cast<double>(Limit)));
     };
-    const int X0 = Clip(std::floor(Shape.Left), FTarget.Width);
-    const int X1 = Clip(std::ceil(Shape.Right), FTarget.Width);
-    const int Y0 = Clip(std::floor(Shape.Top), FTarget.Height);
-    const int Y1 = Clip(std::ceil(Shape.Bottom), FTarget.Height);
-    for (int Y = Y0; Y < Y1; ++Y)
-        for (int X = X0; X < X1; ++X) {
-            int Hits = 0;
-            for (int Sy = 0; Sy < Samples; ++Sy)
-                for (int Sx = 0; Sx < Samples; ++Sx)
-                    Hits += Shape(X + (Sx + 0.5) / Samples, Y + (Sy + 0.5) / Samples);
-            if (Hits == 0)
+    const int x0 = clip(std::floor(Shape.Left), FTarget.Width);
+    const int x1 = clip(std::ceil(Shape.Right), FTarget.Width);
+    const int y0 = clip(std::floor(Shape.Top), FTarget.Height);
+    const int y1 = clip(std::ceil(Shape.Bottom), FTarget.Height);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx)
+                    hits += Shape(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples);
+            if (hits == 0)
                 continue;
-            const TColour C = Colour(X + 0.5, Y + 0.5);
-            const double A = std::clamp(C.Alpha, 0.0, 1.0) * Hits / (Samples * Samples);
-            std::uint32_t& P = FTarget.At(X, Y);
-            auto Over = [A](double Source, unsigned Back) {
-                const double V = std::clamp(Source, 0.0, 1.0) * 255 * A + Back * (1 - A);
-                return static_cast<unsigned>(std::lround(std::clamp(V, 0.0, 255.0)));
+            const TColour c = Colour(x + 0.5, y + 0.5);
+            const double a = std::clamp(c.Alpha, 0.0, 1.0) * hits / (kSamples * kSamples);
+            std::uint32_t& p = FTarget.At(x, y);
+            auto over = [a](double Source, unsigned Back) {
+                const double v = std::clamp(Source, 0.0, 1.0) * 255 * a + Back * (1 - a);
+                return static_cast<unsigned>(std::lround(std::clamp(v, 0.0, 255.0)));
             };
-            P = PackBGRA(Over(C.Red, RedOf(P)), Over(C.Green, GreenOf(P)), Over(C.Blue, BlueOf(P)),
-                         Over(1.0, AlphaOf(P)));
+            p = PackBGRA(over(c.Red, RedOf(p)), over(c.Green, GreenOf(p)), over(c.Blue, BlueOf(p)),
+                         over(1.0, AlphaOf(p)));
         }
 }

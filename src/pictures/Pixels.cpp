@@ -7,17 +7,17 @@ TPixels::TPixels(int Width, int Height, std::uint32_t Fill)
       Data(static_cast<std::size_t>(this->Width) * this->Height, Fill) {}
 
 TPixels OverBackground(const TPixels& Picture, std::uint32_t Background) {
-    TPixels Result(Picture.Width, Picture.Height);
-    for (std::size_t I = 0; I < Picture.Data.size(); ++I) {
-        const std::uint32_t P = Picture.Data[I];
-        const unsigned Rest = 255 - AlphaOf(P);
+    TPixels result(Picture.Width, Picture.Height);
+    for (std::size_t i = 0; i < Picture.Data.size(); ++i) {
+        const std::uint32_t p = Picture.Data[i];
+        const unsigned rest = 255 - AlphaOf(p);
         // Premultiplied "over": source + background * (1 - alpha), rounded.
-        auto Mix = [Rest](unsigned Source, unsigned Back) {
-            return std::min(255u, Source + (Back * Rest + 127) / 255);
+        auto mix = [rest](unsigned Source, unsigned Back) {
+            return std::min(255u, Source + (Back * rest + 127) / 255);
         };
-        Result.Data[I] =
-            PackBGRA(Mix(RedOf(P), RedOf(Background)), Mix(GreenOf(P), GreenOf(Background)),
-                     Mix(BlueOf(P), BlueOf(Background)));
+        result.Data[i] =
+            PackBGRA(mix(RedOf(p), RedOf(Background)), mix(GreenOf(p), GreenOf(Background)),
+                     mix(BlueOf(p), BlueOf(Background)));
     }
-    return Result;
+    return result;
 }

@@ -8,18 +8,18 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-constexpr double Support = 3.0;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kSupport = 3.0;
 
 double Sinc(double X) {
     if (X == 0.0)
         return 1.0;
-    X *= Pi;
+    X *= kPi;
     return std::sin(X) / X;
 }
 
 double Lanczos3(double X) {
-    return (X >= -Support && X < Support) ? Sinc(X) * Sinc(X / 3) : 0.0;
+    return (X >= -kSupport && X < kSupport) ? Sinc(X) * Sinc(X / 3) : 0.0;
 }
 
 // The source pixels and their weights that make up one output pixel.
@@ -32,32 +32,32 @@ struct TContribution {
 // at half-integers; near the edges the window is cut off and the weights renormalised, so a
 // flat picture stays flat.
 std::vector<TContribution> Contributions(int InSize, int OutSize) {
-    const double Scale = static_cast<double>(InSize) / OutSize;
-    const double FilterScale = std::max(Scale, 1.0); // shrinking widens the filter
-    const double Radius = Support * FilterScale;
-    std::vector<TContribution> Result(OutSize);
-    for (int Out = 0; Out < OutSize; ++Out) {
-        const double Centre = (Out + 0.5) * Scale;
-        const int First = std::max(static_cast<int>(Centre - Radius + 0.5), 0);
-        const int Last = std::min(static_cast<int>(Centre + Radius + 0.5), InSize); // exclusive
-        TContribution& C = Result[Out];
-        C.First = First;
-        double Sum = 0.0;
-        for (int In = First; In < Last; ++In) {
-            const double W = Lanczos3((In - Centre + 0.5) / FilterScale);
-            C.Weights.push_back(W);
-            Sum += W;
+    const double scale = static_cast<double>(InSize) / OutSize;
+    const double filterScale = std::max(scale, 1.0); // shrinking widens the filter
+    const double radius = kSupport * filterScale;
+    std::vector<TContribution> result(OutSize);
+    for (int out = 0; out < OutSize; ++out) {
+        const double centre = (out + 0.5) * scale;
+        const int first = std::max(static_cast<int>(centre - radius + 0.5), 0);
+        const int last = std::min(static_cast<int>(centre + radius + 0.5), InSize); // exclusive
+        TContribution& c = result[out];
+        c.First = first;
+        double sum = 0.0;
+        for (int in = first; in < last; ++in) {
+            const double w = Lanczos3((in - centre + 0.5) / filterScale);
+            c.Weights.push_back(w);
+            sum += w;
         }
-        if (Sum != 0.0)
-            for (double& W : C.Weights)
-                W /= Sum;
+        if (sum != 0.0)
+            for (double& w : c.Weights)
+                w /= sum;
     }
-    return Result;
+    return result;
 }
 
 std::uint8_t Clamp8(double Value) {
-    const double Rounded = std::floor(Value + 0.5);
-    return static_cast<std::uint8_t>(std::clamp(Rounded, 0.0, 255.0));
+    const double rounded = std::floor(Value + 0.5);
+    return static_cast<std::uint8_t>(std::clamp(rounded, 0.0, 255.0));
 }
 
 // One pass along an axis: Count lines, each of InSize pixels Step words apart, into Out.
@@ -65,22 +65,22 @@ std::uint8_t Clamp8(double Value) {
 void ResampleAxis(const std::uint32_t* In, std::size_t InLineStride, std::size_t InStep,
                   std::uint32_t* Out, std::size_t OutLineStride, std::size_t OutStep, int Count,
                   const std::vector<TContribution>& Table) {
-    for (int Line = 0; Line < Count; ++Line) {
-        const std::uint32_t* Src = In + Line * InLineStride;
-        std::uint32_t* Dst = Out + Line * OutLineStride;
-        for (std::size_t O = 0; O < Table.size(); ++O) {
-            const TContribution& C = Table[O];
-            double Sum[4] = {0, 0, 0, 0};
-            for (std::size_t K = 0; K < C.Weights.size(); ++K) {
-                const std::uint32_t P = Src[(C.First + K) * InStep];
-                const double W = C.Weights[K];
-                Sum[0] += W * BlueOf(P);
-                Sum[1] += W * GreenOf(P);
-                Sum[2] += W * RedOf(P);
-                Sum[3] += W * AlphaOf(P);
+    for (int line = 0; line < Count; ++line) {
+        const std::uint32_t* src = In + line * InLineStride;
+        std::uint32_t* dst = Out + line * OutLineStride;
+        for (std::size_t o = 0; o < Table.size(); ++o) {
+            const TContribution& c = Table[o];
+            double sum[4] = {0, 0, 0, 0};
+            for (std::size_t k = 0; k < c.Weights.size(); ++k) {
+                const std::uint32_t p = src[(c.First + k) * InStep];
+                const double w = c.Weights[k];
+                sum[0] += w * BlueOf(p);
+                sum[1] += w * GreenOf(p);
+                sum[2] += w * RedOf(p);
+                sum[3] += w * AlphaOf(p);
             }
-            Dst[O * OutStep] =
-                PackBGRA(Clamp8(Sum[2]), Clamp8(Sum[1]), Clamp8(Sum[0]), Clamp8(Sum[3]));
+            dst[o * OutStep] =
+                PackBGRA(Clamp8(sum[2]), Clamp8(sum[1]), Clamp8(sum[0]), Clamp8(sum[3]));
         }
     }
 }
@@ -93,17 +93,17 @@ TPixels ResampleLanczos3(const TPixels& Source, int NewWidth, int NewHeight) {
                           std::to_string(Source.Height) + " pixels to " + std::to_string(NewWidth) +
                           " x " + std::to_string(NewHeight) + ".");
 
-    TPixels Rows = Source;
+    TPixels rows = Source;
     if (NewWidth != Source.Width) {
-        TPixels Wide(NewWidth, Source.Height);
-        ResampleAxis(Source.Data.data(), Source.Width, 1, Wide.Data.data(), NewWidth, 1,
+        TPixels wide(NewWidth, Source.Height);
+        ResampleAxis(Source.Data.data(), Source.Width, 1, wide.Data.data(), NewWidth, 1,
                      Source.Height, Contributions(Source.Width, NewWidth));
-        Rows = std::move(Wide);
+        rows = std::move(wide);
     }
     if (NewHeight == Source.Height)
-        return Rows;
-    TPixels Result(NewWidth, NewHeight);
-    ResampleAxis(Rows.Data.data(), 1, NewWidth, Result.Data.data(), 1, NewWidth, NewWidth,
+        return rows;
+    TPixels result(NewWidth, NewHeight);
+    ResampleAxis(rows.Data.data(), 1, NewWidth, result.Data.data(), 1, NewWidth, NewWidth,
                  Contributions(Source.Height, NewHeight));
-    return Result;
+    return result;
 }

@@ -3,7 +3,7 @@
 namespace {
 
 // The shell's CSIDL values, by TShellDomain ordinal; 0 marks the desktop's "no root".
-constexpr int SpecialFolders[] = {
+constexpr int kSpecialFolders[] = {
     0,  // sdDesktop
     2,  // sdPrograms: CSIDL_PROGRAMS
     3,  // sdControlPanel: CSIDL_CONTROLS
@@ -22,7 +22,7 @@ constexpr int SpecialFolders[] = {
 };
 
 // The shell's BIF_ values, by TBrowseOptions ordinal.
-constexpr std::uint32_t Flags[] = {
+constexpr std::uint32_t kFlags[] = {
     0x0001, // FileSystemDirsOnly: BIF_RETURNONLYFSDIRS
     0x0002, // DontGoBelowDomain: BIF_DONTGOBELOWDOMAIN
     0x0004, // IncludeStatusText: BIF_STATUSTEXT
@@ -37,13 +37,13 @@ constexpr std::uint32_t Flags[] = {
 std::optional<int> SpecialFolderOf(TShellDomain Domain) {
     if (Domain == TShellDomain::sdDesktop)
         return std::nullopt;
-    return SpecialFolders[static_cast<unsigned>(Domain)];
+    return kSpecialFolders[static_cast<unsigned>(Domain)];
 }
 
 std::uint32_t BrowseFlags(TBrowseOptionSet Options) {
-    std::uint32_t Result = 0;
-    for (unsigned I = 0; I < sizeof Flags / sizeof Flags[0]; ++I)
-        if (Options.Contains(static_cast<TBrowseOptions>(I)))
-            Result |= Flags[I];
-    return Result;
+    std::uint32_t result = 0;
+    for (unsigned i = 0; i < sizeof kFlags / sizeof kFlags[0]; ++i)
+        if (Options.Contains(static_cast<TBrowseOptions>(i)))
+            result |= kFlags[i];
+    return result;
 }

@@ -6,6 +6,6 @@
 std::string TranslateBrowseTitle(const TLanguageFile* LanguageFile, const std::string& Title) {
     if (!LanguageFile)
         return Title;
-    std::string Text = LanguageFile->Translate("WT-" + UpperAscii(Title));
-    return Text.empty() ? Title : Text;
+    std::string text = LanguageFile->Translate("WT-" + UpperAscii(Title));
+    return text.empty() ? Title : text;
 }

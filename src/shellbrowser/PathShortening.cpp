@@ -11,45 +11,45 @@ void CutFirstDirectory(std::string& Dir) {
         Dir.clear();
         return;
     }
-    const bool Root = StartsWith(Dir, "\\");
-    if (Root)
+    const bool root = StartsWith(Dir, "\\");
+    if (root)
         Dir.erase(0, 1);
     if (StartsWith(Dir, "...\\"))
         Dir.erase(0, 4);
-    const std::size_t Slash = Dir.find('\\');
-    Dir = Slash == std::string::npos ? std::string() : "...\\" + Dir.substr(Slash + 1);
-    if (Root)
+    const std::size_t slash = Dir.find('\\');
+    Dir = slash == std::string::npos ? std::string() : "...\\" + Dir.substr(slash + 1);
+    if (root)
         Dir.insert(0, "\\");
 }
 
 } // namespace
 
 std::string ShortenPath(const std::string& Path, int MaxWidth, const TTextWidth& TextWidth) {
-    std::string Drive, Dir, Name;
-    std::string Rest = Path;
-    if (Rest.size() >= 2 && Rest[1] == ':') {
-        Drive = Rest.substr(0, 2);
-        Rest.erase(0, 2);
+    std::string drive, dir, name;
+    std::string rest = Path;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        drive = rest.substr(0, 2);
+        rest.erase(0, 2);
     }
-    const std::size_t LastSlash = Rest.rfind('\\');
-    if (LastSlash != std::string::npos) {
-        Dir = Rest.substr(0, LastSlash + 1);
-        Name = Rest.substr(LastSlash + 1);
+    const std::size_t lastSlash = rest.rfind('\\');
+    if (lastSlash != std::string::npos) {
+        dir = rest.substr(0, lastSlash + 1);
+        name = rest.substr(lastSlash + 1);
     } else {
-        Name = Rest;
+        name = rest;
     }
 
-    std::string Result = Path;
-    while (TextWidth(Result) > MaxWidth && !(Drive.empty() && Dir.empty())) {
-        if (Dir == "\\...\\") {
-            Drive.clear();
-            Dir = "...\\";
-        } else if (Dir.empty()) {
-            Drive.clear();
+    std::string result = Path;
+    while (TextWidth(result) > MaxWidth && !(drive.empty() && dir.empty())) {
+        if (dir == "\\...\\") {
+            drive.clear();
+            dir = "...\\";
+        } else if (dir.empty()) {
+            drive.clear();
         } else {
-            CutFirstDirectory(Dir);
+            CutFirstDirectory(dir);
         }
-        Result = Drive + Dir + Name;
+        result = drive + dir + name;
     }
-    return Result;
+    return result;
 }

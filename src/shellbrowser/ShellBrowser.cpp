@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int StatusControlId = 14147; // the dialog's status line
+constexpr int kStatusControlId = 14147; // the dialog's status line
 
 // COM for the calling thread while the dialog is open; balanced only when this call took it.
 class TComScope {
@@ -29,10 +29,10 @@ struct TMallocRelease {
 };
 
 std::string PathOf(LPCITEMIDLIST Item) {
-    char Buffer[MAX_PATH] = {};
-    if (Item == nullptr || !SHGetPathFromIDListA(Item, Buffer))
+    char buffer[MAX_PATH] = {};
+    if (Item == nullptr || !SHGetPathFromIDListA(Item, buffer))
         return {};
-    return Buffer;
+    return buffer;
 }
 
 // A screen DC with a font selected, restored and released on leaving.
@@ -60,83 +60,83 @@ class TMeasureDC {
 } // namespace
 
 bool TShellBrowser::Execute() {
-    const std::string Title = TranslateBrowseTitle(LanguageFile, LabelTitle);
-    TComScope Com;
-    IMalloc* RawMalloc = nullptr;
-    if (FAILED(SHGetMalloc(&RawMalloc)) || RawMalloc == nullptr)
+    const std::string title = TranslateBrowseTitle(LanguageFile, LabelTitle);
+    TComScope com;
+    IMalloc* rawMalloc = nullptr;
+    if (FAILED(SHGetMalloc(&rawMalloc)) || rawMalloc == nullptr)
         return false;
-    const std::unique_ptr<IMalloc, TMallocRelease> Malloc(RawMalloc);
+    const std::unique_ptr<IMalloc, TMallocRelease> shellMalloc(rawMalloc);
 
-    const TItemPtr Root = GetRootItem();
-    BROWSEINFOA Info{};
-    Info.hwndOwner = Owner;
-    Info.pidlRoot = Root.get();
-    Info.pszDisplayName = nullptr;
-    Info.lpszTitle = Title.c_str();
-    Info.ulFlags = GetBrowseFlags();
-    Info.lpfn = BrowseCallback;
-    Info.lParam = reinterpret_cast<LPARAM>(this);
+    const TItemPtr root = GetRootItem();
+    BROWSEINFOA info{};
+    info.hwndOwner = Owner;
+    info.pidlRoot = root.get();
+    info.pszDisplayName = nullptr;
+    info.lpszTitle = title.c_str();
+    info.ulFlags = GetBrowseFlags();
+    info.lpfn = BrowseCallback;
+    info.lParam = reinterpret_cast<LPARAM>(this);
 
     FCallbackError = nullptr;
-    LPITEMIDLIST Item = SHBrowseForFolderA(&Info);
+    LPITEMIDLIST item = SHBrowseForFolderA(&info);
     if (FCallbackError) {
-        if (Item != nullptr)
-            Malloc->Free(Item);
+        if (item != nullptr)
+            shellMalloc->Free(item);
         std::rethrow_exception(std::exchange(FCallbackError, nullptr));
     }
-    if (Item == nullptr) {
+    if (item == nullptr) {
         FFolderPath.clear();
         return false;
     }
-    FFolderPath = PathOf(Item);
-    FImageIndex = Info.iImage;
-    Malloc->Free(Item);
+    FFolderPath = PathOf(item);
+    FImageIndex = info.iImage;
+    shellMalloc->Free(item);
     return !FFolderPath.empty();
 }
 
 TShellBrowser::TItemPtr TShellBrowser::GetRootItem() const {
-    const std::optional<int> Folder = SpecialFolderOf(Domain);
-    if (!Folder)
+    const std::optional<int> folder = SpecialFolderOf(Domain);
+    if (!folder)
         return nullptr;
-    LPITEMIDLIST Item = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(Owner, *Folder, &Item)))
+    LPITEMIDLIST item = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(Owner, *folder, &item)))
         return nullptr;
-    return TItemPtr(Item);
+    return TItemPtr(item);
 }
 
 int CALLBACK TShellBrowser::BrowseCallback(HWND Dialog, UINT Message, LPARAM Param, LPARAM Data) {
-    auto& Self = *reinterpret_cast<TShellBrowser*>(Data);
+    auto& self = *reinterpret_cast<TShellBrowser*>(Data);
     // Exceptions must not unwind through the shell's frames: keep the first, close the dialog
     // and let Execute rethrow it.
     try {
-        if (!Self.FCallbackError)
-            Self.OnBrowseMessage(Dialog, Message, Param);
+        if (!self.FCallbackError)
+            self.OnBrowseMessage(Dialog, Message, Param);
     } catch (...) {
-        Self.FCallbackError = std::current_exception();
+        self.FCallbackError = std::current_exception();
         PostMessageA(Dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     }
     return 0;
 }
 
 void TShellBrowser::OnBrowseMessage(HWND Dialog, UINT Message, LPARAM Param) {
-    const std::string Title = TranslateBrowseTitle(LanguageFile, WindowTitle);
+    const std::string title = TranslateBrowseTitle(LanguageFile, WindowTitle);
     switch (Message) {
     case BFFM_INITIALIZED:
         if (Centred)
             CenterWindow(Dialog);
-        if (!Title.empty())
-            SetWindowTextA(Dialog, Title.c_str());
+        if (!title.empty())
+            SetWindowTextA(Dialog, title.c_str());
         if (!StartDirectory.empty())
             SendMessageA(Dialog, BFFM_SETSELECTIONA, TRUE,
                          reinterpret_cast<LPARAM>(StartDirectory.c_str()));
         break;
     case BFFM_SELCHANGED: {
-        bool Accept = true;
-        std::string NewFolder = PathOf(reinterpret_cast<LPCITEMIDLIST>(Param));
+        bool accept = true;
+        std::string newFolder = PathOf(reinterpret_cast<LPCITEMIDLIST>(Param));
         if (OnSelectionChanged)
-            OnSelectionChanged(*this, NewFolder, Accept);
-        SetStatusText(Dialog, NewFolder);
-        SendMessageA(Dialog, BFFM_ENABLEOK, 0, Accept ? TRUE : FALSE);
+            OnSelectionChanged(*this, newFolder, accept);
+        SetStatusText(Dialog, newFolder);
+        SendMessageA(Dialog, BFFM_ENABLEOK, 0, accept ? TRUE : FALSE);
         break;
     }
     default:
@@ -147,33 +147,33 @@ void TShellBrowser::OnBrowseMessage(HWND Dialog, UINT Message, LPARAM Param) {
 void TShellBrowser::SetStatusText(HWND Dialog, std::string Text) const {
     if (!Options.Contains(TBrowseOptions::IncludeStatusText))
         return;
-    const HWND Status = GetDlgItem(Dialog, StatusControlId);
+    const HWND status = GetDlgItem(Dialog, kStatusControlId);
     // The control's own visibility: the first selection arrives before the dialog is shown,
     // when IsWindowVisible would call every control hidden.
-    if (Status != nullptr && (GetWindowLongA(Status, GWL_STYLE) & WS_VISIBLE) != 0) {
-        RECT Rect{};
-        GetWindowRect(Status, &Rect);
-        Text = ShortenPath(Text, Rect.right - Rect.left,
+    if (status != nullptr && (GetWindowLongA(status, GWL_STYLE) & WS_VISIBLE) != 0) {
+        RECT rect{};
+        GetWindowRect(status, &rect);
+        Text = ShortenPath(Text, rect.right - rect.left,
                            [this](const std::string& S) { return TextWidth(S); });
     }
     SendMessageA(Dialog, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(Text.c_str()));
 }
 
 int TShellBrowser::TextWidth(const std::string& Text) const {
-    const TMeasureDC DC(Font != nullptr ? Font
+    const TMeasureDC dc(Font != nullptr ? Font
                                         : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-    SIZE Size{};
-    if (DC.Handle() == nullptr ||
-        !GetTextExtentPoint32A(DC.Handle(), Text.c_str(), static_cast<int>(Text.size()), &Size))
+    SIZE size{};
+    if (dc.Handle() == nullptr ||
+        !GetTextExtentPoint32A(dc.Handle(), Text.c_str(), static_cast<int>(Text.size()), &size))
         return 0;
-    return Size.cx;
+    return size.cx;
 }
 
 void TShellBrowser::CenterWindow(HWND Window) {
-    RECT Rect{};
-    GetWindowRect(Window, &Rect);
+    RECT rect{};
+    GetWindowRect(Window, &rect);
     // Integer division rounds toward zero, also for a window larger than the screen.
-    const int X = (GetSystemMetrics(SM_CXSCREEN) - (Rect.right - Rect.left)) / 2;
-    const int Y = (GetSystemMetrics(SM_CYSCREEN) - (Rect.bottom - Rect.top)) / 2;
-    SetWindowPos(Window, nullptr, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 2;
+    SetWindowPos(Window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

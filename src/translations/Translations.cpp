@@ -1,8 +1,8 @@
 #include "translations/Translations.h"
 
+#include "common/FileBytes.h"
 #include "common/Paths.h"
 #include "common/Text.h"
-#include "translations/FileBytes.h"
 
 #include <cstring>
 

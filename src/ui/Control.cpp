@@ -6,7 +6,7 @@
 #include <commctrl.h>
 
 namespace {
-const char* const ControlProp = "SetupControl";
+const char* const kControlProp = "SetupControl";
 }
 
 TControl::~TControl() {
@@ -29,7 +29,7 @@ void TControl::Create(const char* ClassName, DWORD Style, DWORD ExStyle, HWND Pa
 
 void TControl::Attach(HWND Window) {
     FHandle = Window;
-    SetPropA(Window, ControlProp, this);
+    SetPropA(Window, kControlProp, this);
     SetWindowSubclass(Window, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -38,7 +38,7 @@ LRESULT CALLBACK TControl::SubclassProc(HWND Window, UINT Msg, WPARAM WParam, LP
     auto* self = reinterpret_cast<TControl*>(Data);
     if (Msg == WM_NCDESTROY) {
         RemoveWindowSubclass(Window, SubclassProc, 0);
-        RemovePropA(Window, ControlProp);
+        RemovePropA(Window, kControlProp);
         self->FHandle = nullptr;
         return DefSubclassProc(Window, Msg, WParam, LParam);
     }
@@ -54,7 +54,7 @@ LRESULT TControl::Default(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 TControl* TControl::FromHandle(HWND Window) {
-    return Window ? static_cast<TControl*>(GetPropA(Window, ControlProp)) : nullptr;
+    return Window ? static_cast<TControl*>(GetPropA(Window, kControlProp)) : nullptr;
 }
 
 void TControl::RegisterClassOnce(const char* ClassName, UINT Style) {

@@ -5,23 +5,23 @@
 #include "ui/Dpi.h"
 
 namespace {
-const char* const FormClass = "SetupForm";
-const DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-const DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+const char* const kFormClass = "SetupForm";
+const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+const DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 } // namespace
 
 void TForm::Create(const TFormArgs& Args) {
     WNDCLASSEXA existing{};
     existing.cbSize = sizeof(existing);
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!GetClassInfoExA(instance, FormClass, &existing)) {
+    if (!GetClassInfoExA(instance, kFormClass, &existing)) {
         WNDCLASSEXA wc{};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = DefWindowProcA;
         wc.hInstance = instance;
         wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = FormClass;
+        wc.lpszClassName = kFormClass;
         if (Args.IconId) {
             wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(Args.IconId));
             wc.hIconSm = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(Args.IconId),
@@ -31,8 +31,8 @@ void TForm::Create(const TFormArgs& Args) {
         RegisterClassExA(&wc);
     }
     RECT frame{0, 0, Scale(Args.ClientWidth), Scale(Args.ClientHeight)};
-    AdjustWindowRectEx(&frame, FormStyle, FALSE, FormExStyle);
-    HWND window = CreateWindowExA(FormExStyle, FormClass, Args.Caption.c_str(), FormStyle,
+    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+    HWND window = CreateWindowExA(kFormExStyle, kFormClass, Args.Caption.c_str(), kFormStyle,
                                   CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                                   frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
     if (!window)

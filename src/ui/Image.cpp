@@ -3,13 +3,13 @@
 #include <utility>
 
 namespace {
-const char* const ImageClass = "SetupImage";
+const char* const kImageClass = "SetupImage";
 }
 
 void TImage::Create(const TImageArgs& Args) {
-    RegisterClassOnce(ImageClass);
+    RegisterClassOnce(kImageClass);
     FColor = Args.Color;
-    TControl::Create(ImageClass, WS_VISIBLE, 0, Args.Parent, Args.Left, Args.Top, Args.Width,
+    TControl::Create(kImageClass, WS_VISIBLE, 0, Args.Parent, Args.Left, Args.Top, Args.Width,
                      Args.Height);
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 namespace {
-const char* const LogClass = "SetupLogLabel";
+const char* const kLogClass = "SetupLogLabel";
 
 // Text cut at CR LF, CR or LF; a break at the end gives a final empty piece.
 std::vector<std::string> Pieces(const std::string& Text) {
@@ -21,8 +21,8 @@ std::vector<std::string> Pieces(const std::string& Text) {
 } // namespace
 
 void TLogLabel::Create(const TLogLabelArgs& Args) {
-    RegisterClassOnce(LogClass, 0);
-    TControl::Create(LogClass, WS_VISIBLE, 0, Args.Parent, 0, 0, 0, 0);
+    RegisterClassOnce(kLogClass, 0);
+    TControl::Create(kLogClass, WS_VISIBLE, 0, Args.Parent, 0, 0, 0, 0);
     Add(Args.Text, false);
 }
 

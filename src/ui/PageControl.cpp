@@ -3,13 +3,13 @@
 #include "ui/Dpi.h"
 
 namespace {
-const char* const PagesClass = "SetupPageControl";
-const int PageInset = 4; // the frame around the pages, in 96-DPI units
+const char* const kPagesClass = "SetupPageControl";
+const int kPageInset = 4; // the frame around the pages, in 96-DPI units
 } // namespace
 
 void TPageControl::Create(const TPageControlArgs& Args) {
-    RegisterClassOnce(PagesClass);
-    TControl::Create(PagesClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+    RegisterClassOnce(kPagesClass);
+    TControl::Create(kPagesClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                      WS_EX_CONTROLPARENT, Args.Parent, Args.Left, Args.Top, Args.Width,
                      Args.Height);
 }
@@ -17,7 +17,7 @@ void TPageControl::Create(const TPageControlArgs& Args) {
 RECT TPageControl::PageRect() const {
     RECT r{};
     GetClientRect(FHandle, &r);
-    InflateRect(&r, -Scale(PageInset), -Scale(PageInset));
+    InflateRect(&r, -Scale(kPageInset), -Scale(kPageInset));
     return r;
 }
 

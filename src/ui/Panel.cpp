@@ -3,7 +3,7 @@
 #include "ui/Dpi.h"
 
 namespace {
-const char* const PanelClass = "SetupPanel";
+const char* const kPanelClass = "SetupPanel";
 }
 
 void DrawBevel(HDC DC, RECT& Box, TBevel Bevel, int Width) {
@@ -28,13 +28,13 @@ void DrawBevel(HDC DC, RECT& Box, TBevel Bevel, int Width) {
 }
 
 void TPanel::Create(const TPanelArgs& Args) {
-    RegisterClassOnce(PanelClass);
+    RegisterClassOnce(kPanelClass);
     FBevel = Args.BevelOuter;
     FBevelWidth = FBevel == TBevel::None ? 0 : Scale(Args.BevelWidth);
     FBorderWidth = Scale(Args.BorderWidth);
     FColor = Args.Color;
     FShowCaption = Args.ShowCaption;
-    TControl::Create(PanelClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+    TControl::Create(kPanelClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                      WS_EX_CONTROLPARENT, Args.Parent, Args.Left, Args.Top, Args.Width, Args.Height,
                      Args.Caption);
 }

@@ -8,7 +8,7 @@
 #include <windowsx.h>
 
 namespace {
-const char* const ButtonClass = "SetupPictureButton";
+const char* const kButtonClass = "SetupPictureButton";
 
 // The picture at the system DPI, laid over the button face.
 TBitmap ButtonImage(const TPixels& Picture) {
@@ -29,12 +29,12 @@ TPictureButton::~TPictureButton() {
 }
 
 void TPictureButton::Create(const TPictureButtonArgs& Args) {
-    RegisterClassOnce(ButtonClass);
+    RegisterClassOnce(kButtonClass);
     FFlat = Args.Flat;
     FPicture = ButtonImage(Args.Picture);
     FGreyedPicture = ButtonImage(Args.GreyedPicture);
-    TControl::Create(ButtonClass, WS_VISIBLE | WS_CLIPSIBLINGS, 0, Args.Parent, Args.Left, Args.Top,
-                     Args.Width, Args.Height, Args.Action);
+    TControl::Create(kButtonClass, WS_VISIBLE | WS_CLIPSIBLINGS, 0, Args.Parent, Args.Left,
+                     Args.Top, Args.Width, Args.Height, Args.Action);
     SetEnabled(Args.Enabled);
 
     FTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,

@@ -5,13 +5,13 @@
 #include <algorithm>
 
 namespace {
-const char* const ScrollBoxClass = "SetupScrollBox";
-const int Bars[2] = {SB_HORZ, SB_VERT};
+const char* const kScrollBoxClass = "SetupScrollBox";
+const int kBars[2] = {SB_HORZ, SB_VERT};
 } // namespace
 
 void TScrollBox::Create(const TScrollBoxArgs& Args) {
-    RegisterClassOnce(ScrollBoxClass);
-    TControl::Create(ScrollBoxClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
+    RegisterClassOnce(kScrollBoxClass);
+    TControl::Create(kScrollBoxClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
                      WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, Args.Parent, Args.Left, Args.Top,
                      Args.Width, Args.Height);
     UpdateBars(true);
@@ -63,7 +63,7 @@ void TScrollBox::Scroll(int Bar, int Position) {
         info.cbSize = sizeof(info);
         info.fMask = SIF_POS;
         info.nPos = FPos[Bar];
-        SetScrollInfo(FHandle, Bars[Bar], &info, TRUE);
+        SetScrollInfo(FHandle, kBars[Bar], &info, TRUE);
     }
     if (FContent)
         FContent->SetScrollOrigin(POINT{FPos[0] - FMargin, FPos[1] - FMargin});
@@ -83,9 +83,9 @@ void TScrollBox::UpdateBars(bool Now) {
     if (!changed)
         return;
     const DWORD now = GetTickCount();
-    if (!Now && now - FLastRangeUpdate < RangeDelay) {
+    if (!Now && now - FLastRangeUpdate < kRangeDelay) {
         if (!FRangePending)
-            SetTimer(FHandle, 1, RangeDelay, nullptr);
+            SetTimer(FHandle, 1, kRangeDelay, nullptr);
         FRangePending = true;
         return;
     }
@@ -101,7 +101,7 @@ void TScrollBox::UpdateBars(bool Now) {
         info.nMax = max[bar];
         info.nPage = static_cast<UINT>(page[bar]);
         info.nPos = FPos[bar];
-        SetScrollInfo(FHandle, Bars[bar], &info, TRUE);
+        SetScrollInfo(FHandle, kBars[bar], &info, TRUE);
     }
     FUpdating = false;
 }
@@ -157,7 +157,7 @@ LRESULT TScrollBox::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: {
             SCROLLINFO info{sizeof(info), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-            GetScrollInfo(FHandle, Bars[bar], &info);
+            GetScrollInfo(FHandle, kBars[bar], &info);
             pos = info.nTrackPos;
             break;
         }

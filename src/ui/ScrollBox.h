@@ -4,7 +4,7 @@
 // The content window covers the box and paints itself from the scroll origin it is given, so its
 // size is not bound by the system's limits on window sizes. The content follows every change at
 // once; a change of the bars' range, which is slow on some systems, reaches the bars at most
-// every RangeDelay milliseconds, and the last one always does.
+// every kRangeDelay milliseconds, and the last one always does.
 
 #include "ui/Control.h"
 
@@ -35,7 +35,7 @@ class TScrollBox : public TCustomControl {
     int MaxPosition() const;                 // the position that shows the content's end
     void ScrollToEnd() { SetPosition(MaxPosition()); }
 
-    static constexpr UINT RangeDelay = 100; // milliseconds
+    static constexpr UINT kRangeDelay = 100; // milliseconds
 
   protected:
     LRESULT Message(UINT Msg, WPARAM WParam, LPARAM LParam) override;

@@ -1,6 +1,7 @@
 #include "wizard/LogFile.h"
 
 #include "common/CodePage.h"
+#include "common/FileHandle.h"
 #include "common/SetupError.h"
 #include "common/Text.h"
 
@@ -22,10 +23,8 @@ std::vector<std::string> Lines(const std::string& Text) {
 }
 } // namespace
 
-TLogFile::~TLogFile() {
-    if (IsOpen())
-        CloseHandle(FHandle);
-}
+TLogFile::TLogFile() = default;
+TLogFile::~TLogFile() = default;
 
 void TLogFile::Open(const std::string& FileName) {
     const HANDLE file = CreateFileA(FileName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -33,14 +32,12 @@ void TLogFile::Open(const std::string& FileName) {
     if (file == INVALID_HANDLE_VALUE)
         throw ESetupError("Cannot create file \"" + FileName + "\". " +
                           SysErrorMessage(LastSystemError()));
-    if (IsOpen())
-        CloseHandle(FHandle);
-    FHandle = file;
+    FFile = std::make_unique<THandle>(file);
     FHasLine = FOnlyEmptyLine = false;
 }
 
 bool TLogFile::IsOpen() const {
-    return FHandle != nullptr;
+    return FFile != nullptr;
 }
 
 void TLogFile::Add(const std::string& Text, bool SameLine) {
@@ -51,15 +48,15 @@ void TLogFile::Add(const std::string& Text, bool SameLine) {
     // its first line; a continued line gets its CR LF again after the new text.
     const bool empty = !FHasLine || FOnlyEmptyLine;
     if (empty && FHasLine)
-        SetFilePointer(FHandle, 0, nullptr, FILE_BEGIN);
+        SetFilePointer(FFile->Get(), 0, nullptr, FILE_BEGIN);
     else if (!empty && SameLine)
-        SetFilePointer(FHandle, -2, nullptr, FILE_END);
+        SetFilePointer(FFile->Get(), -2, nullptr, FILE_END);
     std::string bytes;
     for (const std::string& line : lines)
         bytes += AnsiToUtf8(line) + "\r\n";
     DWORD written = 0;
     // No buffer of our own: once WriteFile returns, the line survives the end of the process.
-    WriteFile(FHandle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    WriteFile(FFile->Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     FOnlyEmptyLine = empty && lines.size() == 1 && lines.front().empty();
     FHasLine = true;
 }

@@ -2,11 +2,14 @@
 // The progress log as a file (/LOG): the lines of the wizard's progress page in UTF-8, each
 // ending in CR LF, written when they reach the log so that a killed run leaves them behind.
 
+#include <memory>
 #include <string>
+
+class THandle;
 
 class TLogFile {
   public:
-    TLogFile() = default;
+    TLogFile();
     ~TLogFile();
     TLogFile(const TLogFile&) = delete;
     TLogFile& operator=(const TLogFile&) = delete;
@@ -21,7 +24,7 @@ class TLogFile {
     void Add(const std::string& Text, bool SameLine);
 
   private:
-    void* FHandle = nullptr;
+    std::unique_ptr<THandle> FFile; // none until Open
     bool FHasLine = false;
     bool FOnlyEmptyLine = false; // the file holds one empty line
 };

@@ -23,17 +23,17 @@ std::vector<std::string> DefaultSets, UserSets;
 
 namespace {
 // Positions of the navigation buttons on every page (96-DPI units).
-const int NavTop = 140, NavWidth = 43, NavHeight = 27;
-const int CloseLeft = 345, BackLeft = 390, NextLeft = 436, FinishLeft = 481;
+const int kNavTop = 140, kNavWidth = 43, kNavHeight = 27;
+const int kCloseLeft = 345, kBackLeft = 390, kNextLeft = 436, kFinishLeft = 481;
 
 TPictureButtonArgs NavButton(HWND Page, int Left, TButtonGlyph Glyph, const char* Action,
                              bool Enabled) {
     TPictureButtonArgs args;
     args.Parent = Page;
     args.Left = Left;
-    args.Top = NavTop;
-    args.Width = NavWidth;
-    args.Height = NavHeight;
+    args.Top = kNavTop;
+    args.Width = kNavWidth;
+    args.Height = kNavHeight;
     args.Picture = ButtonGlyph(Glyph, true);
     args.GreyedPicture = ButtonGlyph(Glyph, false);
     args.Action = Action;
@@ -189,20 +189,20 @@ void TSetupForm::CreateProgressPage() {
     InfoText.Create({ScrollBox.Handle(), "InfoText"});
     ScrollBox.SetContent(InfoText, InfoText, 3);
     CloseBtnX.Create(
-        NavButton(TabSheet4.Handle(), FinishLeft, TButtonGlyph::CloseFinal, "Close", false));
+        NavButton(TabSheet4.Handle(), kFinishLeft, TButtonGlyph::CloseFinal, "Close", false));
     CloseBtnX.OnClick = [this] { CloseBtnClick(); };
 }
 
 void TSetupForm::CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureButton* Back,
                                   TPictureButton* Next, TPictureButton* Finish) {
     const HWND parent = Page.Handle();
-    Close->Create(NavButton(parent, CloseLeft, TButtonGlyph::Close, "Close", true));
+    Close->Create(NavButton(parent, kCloseLeft, TButtonGlyph::Close, "Close", true));
     Close->OnClick = [this] { CloseBtnClick(); };
-    Back->Create(NavButton(parent, BackLeft, TButtonGlyph::Back, "Back", true));
+    Back->Create(NavButton(parent, kBackLeft, TButtonGlyph::Back, "Back", true));
     Back->OnClick = [this] { BackBtnClick(); };
-    Next->Create(NavButton(parent, NextLeft, TButtonGlyph::Next, "Next", true));
+    Next->Create(NavButton(parent, kNextLeft, TButtonGlyph::Next, "Next", true));
     Next->OnClick = [this] { NextBtnClick(); };
-    Finish->Create(NavButton(parent, FinishLeft, TButtonGlyph::Finish, "Finish", true));
+    Finish->Create(NavButton(parent, kFinishLeft, TButtonGlyph::Finish, "Finish", true));
     Finish->OnClick = [this] { FinishBtnClick(); };
 }
 

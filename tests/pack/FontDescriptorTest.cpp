@@ -54,19 +54,19 @@ std::string Render(const std::vector<TPrefEntry>& Entries) {
 }
 
 TEST(FontDescriptor, EntriesPerFontGroupInWritingOrder) {
-    ASSERT_STREQ(FontSlots[0].Prefix, "Main");
-    ASSERT_STREQ(FontSlots[1].Prefix, "Browser");
-    ASSERT_STREQ(FontSlots[2].Prefix, "Grid");
-    ASSERT_STREQ(FontSlots[3].Prefix, "Editor");
-    EXPECT_EQ(Render(FontEntries(FontSlots[0], "Tahoma,8,0,204")),
+    ASSERT_STREQ(kFontSlots[0].Prefix, "Main");
+    ASSERT_STREQ(kFontSlots[1].Prefix, "Browser");
+    ASSERT_STREQ(kFontSlots[2].Prefix, "Grid");
+    ASSERT_STREQ(kFontSlots[3].Prefix, "Editor");
+    EXPECT_EQ(Render(FontEntries(kFontSlots[0], "Tahoma,8,0,204")),
               "MainFontName=Tahoma\nMainFontCharSet=204\nMainFontSize=8\n"
               "MainFontColor=-16777208\nMainFontBold=False\nMainFontItalic=False\n");
-    EXPECT_EQ(Render(FontEntries(FontSlots[2], "\"MS Sans Serif\",9")),
+    EXPECT_EQ(Render(FontEntries(kFontSlots[2], "\"MS Sans Serif\",9")),
               "GridFontName=MS Sans Serif\nGridFontCharSet=0\nGridFontSize=9\n"
               "GridFontColor=-16777208\nGridFontBold=False\nGridFontItalic=False\n"
               "GridBkg=-16777211 (unforced)\n");
-    EXPECT_TRUE(FontEntries(FontSlots[1], "").empty());
-    EXPECT_TRUE(FontEntries(FontSlots[3], ",10").empty());
+    EXPECT_TRUE(FontEntries(kFontSlots[1], "").empty());
+    EXPECT_TRUE(FontEntries(kFontSlots[3], ",10").empty());
 }
 
 TEST(FontDescriptor, SlotsReadTheLanguageFilesDescriptors) {
@@ -76,7 +76,7 @@ TEST(FontDescriptor, SlotsReadTheLanguageFilesDescriptors) {
     file.GridFont = "g";
     file.EditorFont = "e";
     std::string order;
-    for (const TFontSlot& slot : FontSlots)
+    for (const TFontSlot& slot : kFontSlots)
         order += file.*slot.Descriptor;
     EXPECT_EQ(order, "mbge");
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int TitleControlId = 14146, StatusControlId = 14147;
+constexpr int TitleControlId = 14146, kStatusControlId = 14147;
 constexpr const char* TestsFolder = "C:\\browse_tests"; // one sub-folder per test
 
 std::string WindowText(HWND Window) {
@@ -438,7 +438,7 @@ TEST_F(ShellBrowserTest, StatusLineShowsTheHandlersTextShortenedOnlyWithIncludeS
         {
             TDialogDriver Driver([&](HWND Dialog) {
                 WaitFor([&] { return Calls > 0; });
-                Status = WindowText(GetDlgItem(Dialog, StatusControlId));
+                Status = WindowText(GetDlgItem(Dialog, kStatusControlId));
                 Press(Dialog, IDCANCEL);
             });
             Browser.Execute();

@@ -270,7 +270,7 @@ TEST_F(TNavigationTest, ProgressLogJoinsLinesAndFollowsTheNewest) {
 
     // Once the event loop runs again, the scroll bar shows the whole log and the position.
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 3 * TScrollBox::RangeDelay) {
+    while (GetTickCount() - start < 3 * TScrollBox::kRangeDelay) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);

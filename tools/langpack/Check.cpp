@@ -119,7 +119,7 @@ class TPackCheck {
     void CheckFonts() {
         const char* const fields[] = {"MainFont", "BrowserFont", "GridFont", "EditorFont"};
         for (std::size_t i = 0; i < 4; ++i) {
-            const std::string& descriptor = FData.LanguageFile.*FontSlots[i].Descriptor;
+            const std::string& descriptor = FData.LanguageFile.*kFontSlots[i].Descriptor;
             if (descriptor.empty())
                 continue;
             const std::string where = std::string(fields[i]) + " " + Quoted(descriptor);

@@ -1,18 +1,14 @@
 #include "SameFile.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "common/FileHandle.h"
 
 namespace {
 bool FileIdentity(const std::string& Name, BY_HANDLE_FILE_INFORMATION& Info) {
-    HANDLE file =
-        CreateFileA(Name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const bool ok = GetFileInformationByHandle(file, &Info) != 0;
-    CloseHandle(file);
-    return ok;
+    const THandle file(CreateFileA(Name.c_str(), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file.Valid() && GetFileInformationByHandle(file.Get(), &Info) != 0;
 }
 } // namespace
 

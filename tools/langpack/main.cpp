@@ -5,8 +5,8 @@
 #include "SameFile.h"
 #include "Show.h"
 
+#include "common/FileBytes.h"
 #include "common/SetupError.h"
-#include "translations/FileBytes.h"
 #include "translations/Translations.h"
 
 #include <cerrno>
