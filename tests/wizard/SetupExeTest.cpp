@@ -130,6 +130,8 @@ TEST_F(SetupExeTest, SilentShowsOnlyItsWindowAndClosesItselfAtTheEnd) {
     EXPECT_EQ(result.ExitCode, kExitInstalled);
     EXPECT_TRUE(result.BoxTexts.empty());
     EXPECT_TRUE(result.ShowedWindow);
+    EXPECT_TRUE(result.ShowedProgressPage);
+    EXPECT_FALSE(result.ShowedHostFolderPage);
     EXPECT_EQ(ReadFile(Log), LogBytes(InstalledLines()));
     EXPECT_EQ(ReadFile(StdSet()), kStdDone);
 }
@@ -320,6 +322,8 @@ TEST_F(SetupExeTest, ClosingTheWizardBeforeFinishExitsWith5) {
         const TSetupProcessResult result = Run(switches, TWindowAction::CloseWindow);
         EXPECT_EQ(result.ExitCode, kExitCancelled);
         EXPECT_TRUE(result.ShowedWindow);
+        EXPECT_TRUE(result.ShowedHostFolderPage);
+        EXPECT_FALSE(result.ShowedProgressPage);
         EXPECT_TRUE(result.BoxTexts.empty());
     }
     EXPECT_EQ(ReadFile(Log), "");

@@ -32,6 +32,20 @@ BOOL CALLBACK CollectWindow(HWND Window, LPARAM Param) {
         found.Others.push_back(Window);
     return TRUE;
 }
+
+// Notes which pages of the wizard show: page 1 by its edit field, page 4 by its log.
+BOOL CALLBACK NoteVisibleControl(HWND Window, LPARAM Param) {
+    auto& result = *reinterpret_cast<TSetupProcessResult*>(Param);
+    if (!IsWindowVisible(Window))
+        return TRUE;
+    char className[64] = {};
+    GetClassNameA(Window, className, sizeof className);
+    if (lstrcmpiA(className, "Edit") == 0)
+        result.ShowedHostFolderPage = true;
+    else if (std::string(className) == "SetupLogLabel")
+        result.ShowedProgressPage = true;
+    return TRUE;
+}
 } // namespace
 
 TSetupProcessResult RunSetupProcess(const std::string& Program, const std::string& Arguments,
@@ -82,6 +96,8 @@ TSetupProcessResult RunSetupProcess(const std::string& Program, const std::strin
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
         }
+        for (HWND window : found.Others)
+            EnumChildWindows(window, NoteVisibleControl, reinterpret_cast<LPARAM>(&result));
         if (!found.Others.empty()) {
             result.ShowedWindow = true;
             if (Action == TWindowAction::CloseWindow && !closed) {

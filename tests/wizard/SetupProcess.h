@@ -10,6 +10,8 @@ struct TSetupProcessResult {
     std::string Out;                   // its standard output
     std::vector<std::string> BoxTexts; // the message boxes it showed, in order
     bool ShowedWindow = false;         // any visible top-level window other than a box
+    bool ShowedHostFolderPage = false; // a visible edit field in such a window (page 1)
+    bool ShowedProgressPage = false;   // a visible progress log in such a window (page 4)
 };
 
 enum class TWindowAction {
