@@ -8,3 +8,5 @@
 
 std::u16string AnsiToWide(const std::string& Text);
 std::string WideToAnsi(const std::u16string& Text);
+// 8-bit text of the ANSI code page as UTF-8 (a lone surrogate becomes U+FFFD).
+std::string AnsiToUtf8(const std::string& Text);

@@ -5,6 +5,7 @@
 #include "install/ItemCopier.h"
 #include "install/PrefFile.h"
 #include "pack/FontDescriptor.h"
+#include "pack/PreferenceFragment.h"
 #include "pack/ProgressTexts.h"
 #include "pack/SafePath.h"
 #include "pack/SetupKeys.h"
@@ -20,7 +21,7 @@ class TInstallRun {
           FLanguageFileName(ExtractFileName(Pack.LanguageFile.FileName)),
           FCopier(Pack, Choices.HostDir, Sink) {}
 
-    void Run() {
+    TInstallResult Run() {
         LoadSets();
         if (FCopier.CopyItems(FLanguageFileName, false) > 0)
             SetPreference(FPrefFiles, "Preferences", "Language", FLanguageFileName, true);
@@ -37,11 +38,14 @@ class TInstallRun {
             ApplyFonts();
         }
         SaveSets();
-        const int filesFailed = FCopier.FailedCount();
-        if (filesFailed + FSetsFailed + FFragmentsFailed > 0)
-            FSink.ShowInfo(FailureSummaryLine(filesFailed, FSetsFailed, FFragmentsFailed), false);
+        const TInstallResult result{FCopier.FailedCount(), FSetsFailed, FFragmentsFailed};
+        if (result.Failures() > 0)
+            FSink.ShowInfo(
+                FailureSummaryLine(result.FilesFailed, result.SetsFailed, result.FragmentsFailed),
+                false);
         FSink.ShowInfo("", false);
         FSink.ShowInfo(ClosingMessage(FPack), false);
+        return result;
     }
 
   private:
@@ -64,10 +68,7 @@ class TInstallRun {
 
     // Each fragment's [Preferences] entries fill the gaps of the sets, first fragment first.
     void ApplyFragments() {
-        for (const std::string& line : SplitLines(SetupValue(kKeyPreferences))) {
-            const std::string name = Trim(line);
-            if (name.empty())
-                continue;
+        for (const std::string& name : FragmentFileNames(SetupValue(kKeyPreferences))) {
             if (!IsSafeRelativePath(name)) {
                 FSink.ShowInfo(RefusedPreferenceFileLine(name), false);
                 ++FFragmentsFailed;
@@ -77,20 +78,14 @@ class TInstallRun {
                 TINIStringList fragment;
                 const std::string path = FPack.DataFolder() + name;
                 fragment.LoadFromFile(path);
+                const TFragmentEntries entries = FragmentEntries(fragment);
                 // An empty fragment may be meant, so this is no failure; but it is said.
-                if (!fragment.FindSection("Preferences")) {
+                if (!entries.HasSection) {
                     FSink.ShowInfo(PreferenceFileWithoutSectionLine(path), false);
                     continue;
                 }
-                const auto section = fragment.ExtractSection("Preferences", false);
-                std::string key, value;
-                for (bool more = section->FirstEntry(key, value); more;
-                     more = section->NextEntry(key, value)) {
-                    // A repeated [Preferences] header comes back as an item; it is no entry.
-                    if (StartsWith(key, "["))
-                        continue;
+                for (const auto& [key, value] : entries.Entries)
                     SetPreference(FPrefFiles, "Preferences", key, value, false);
-                }
             } catch (const std::exception& error) {
                 FSink.ShowInfo(PreferenceFileNotReadLine(error.what()), false);
                 ++FFragmentsFailed;
@@ -128,6 +123,7 @@ class TInstallRun {
 };
 } // namespace
 
-void RunInstallation(const TPack& Pack, const TInstallChoices& Choices, TProgressSink& Sink) {
-    TInstallRun(Pack, Choices, Sink).Run();
+TInstallResult RunInstallation(const TPack& Pack, const TInstallChoices& Choices,
+                               TProgressSink& Sink) {
+    return TInstallRun(Pack, Choices, Sink).Run();
 }

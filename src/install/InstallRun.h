@@ -14,11 +14,20 @@ struct TInstallChoices {
     std::vector<std::string> PrefSetPaths; // paths of the checked preference sets, in list order
 };
 
+// What went wrong in a run that ended: the counts of its summary line.
+struct TInstallResult {
+    int FilesFailed = 0;     // copies that failed and items refused
+    int SetsFailed = 0;      // checked preference sets that could not be read
+    int FragmentsFailed = 0; // preference files that could not be applied
+    int Failures() const { return FilesFailed + SetsFailed + FragmentsFailed; }
+};
+
 // The whole installation (Install of the form) of Pack, its language file and the items that
 // its setup.ini names, into Choices.HostDir. Writes progress through Sink; a failed copy, an
 // unreadable set or preference file and a refused path each get a line, and a count of them
-// precedes the closing message; a preference file without a Preferences section gets an
-// uncounted line. Only changed sets are written. Throws ESetupError when a set cannot be saved
-// (after writing a progress line naming it); the sets after it are not saved and the closing
+// precedes the closing message (and is returned); a preference file without a Preferences section
+// gets an uncounted line. Only changed sets are written. Throws ESetupError when a set cannot be
+// saved (after writing a progress line naming it); the sets after it are not saved and the closing
 // message is not written.
-void RunInstallation(const TPack& Pack, const TInstallChoices& Choices, TProgressSink& Sink);
+TInstallResult RunInstallation(const TPack& Pack, const TInstallChoices& Choices,
+                               TProgressSink& Sink);

@@ -30,28 +30,38 @@ static_assert(sizeof(kTextRows) / sizeof(kTextRows[0]) == kLastTextRow - kFirstT
 constexpr std::string_view kEllipsis = "...";
 } // namespace
 
-std::string TranslateText(const TPack& Pack, const std::string& SetupKey,
-                          const std::string& FormName, const std::string& ComponentName,
-                          const std::string& Default) {
+bool FindTranslation(const TPack& Pack, const std::string& SetupKey, const std::string& FormName,
+                     const std::string& ComponentName, std::string& Text) {
     if (!SetupKey.empty()) {
         std::string value = VarToAnsi(
             Pack.SetupIni.ReadValue(kTranslationsSection, SetupKey, TVariant(std::string())));
-        if (!value.empty())
-            return value;
+        if (!value.empty()) {
+            Text = std::move(value);
+            return true;
+        }
     }
     const TTranslateItem* item = Pack.LanguageFile.FindItem(FormName, ComponentName);
     if (!item)
-        return Default;
-    if (!item->TranslatedText1.empty())
-        return std::string(item->TranslatedText1);
-    if (!item->TranslatedText3.empty()) {
-        std::string text(item->TranslatedText3);
-        const std::size_t lineBreak = text.find("\r\n");
-        if (lineBreak != std::string::npos)
-            text.replace(lineBreak, 2, " / ");
-        return text;
+        return false;
+    if (!item->TranslatedText1.empty()) {
+        Text = std::string(item->TranslatedText1);
+        return true;
     }
-    return Default;
+    if (!item->TranslatedText3.empty()) {
+        Text = std::string(item->TranslatedText3);
+        const std::size_t lineBreak = Text.find("\r\n");
+        if (lineBreak != std::string::npos)
+            Text.replace(lineBreak, 2, " / ");
+        return true;
+    }
+    return false;
+}
+
+std::string TranslateText(const TPack& Pack, const std::string& SetupKey,
+                          const std::string& FormName, const std::string& ComponentName,
+                          const std::string& Default) {
+    std::string text;
+    return FindTranslation(Pack, SetupKey, FormName, ComponentName, text) ? text : Default;
 }
 
 std::u16string CleanCaption(const std::u16string& Caption) {

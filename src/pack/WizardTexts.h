@@ -10,6 +10,10 @@
 // of the pack's setup.ini as read; else, for the item FormName/ComponentName of its language
 // file, its TranslatedText1, or its TranslatedText3 with the first CR LF turned into " / ";
 // else Default. Nothing is trimmed or cleaned.
+// TranslateText without its default: false, with Text untouched, when the text would fall
+// back on Default.
+bool FindTranslation(const TPack& Pack, const std::string& SetupKey, const std::string& FormName,
+                     const std::string& ComponentName, std::string& Text);
 std::string TranslateText(const TPack& Pack, const std::string& SetupKey,
                           const std::string& FormName, const std::string& ComponentName,
                           const std::string& Default);

@@ -12,6 +12,9 @@ struct TApplication {
     std::string Title = "Setup"; // caption of the program's own message boxes
     HWND MainWindow = nullptr;   // owner of those message boxes
     bool Terminated = false;     // set by Terminate; the event loop then ends
+    // When set, message boxes are not shown: their text goes here and the answer is the
+    // box's default button.
+    std::function<void(const std::string&)> MessageSink;
 
     // A modal message box owned by the main window; gives the button pressed.
     int ShowMessage(const std::string& Text, UINT Flags = MB_OK) const;

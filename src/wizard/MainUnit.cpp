@@ -6,12 +6,16 @@
 #include "install/AppPaths.h"
 #include "install/HostLocations.h"
 #include "install/InstallRun.h"
+#include "options/SetupOptions.h"
+#include "pack/OfferedItems.h"
 #include "pack/SetupKeys.h"
 #include "pack/WizardTexts.h"
 #include "pictures/Artwork.h"
 #include "pictures/Resample.h"
 #include "ui/Application.h"
 #include "ui/Dpi.h"
+#include "wizard/LogFile.h"
+#include "wizard/PackStart.h"
 #include "wizard/Resources.h"
 
 std::string LanguageFileName;
@@ -38,7 +42,7 @@ TPictureButtonArgs NavButton(HWND Page, int Left, TButtonGlyph Glyph, const char
 }
 } // namespace
 
-TSetupForm::TSetupForm() {
+TSetupForm::TSetupForm(const TWizardStart& Start) : ExitCode(kExitCancelled), FStart(Start) {
     CreateComponents();
     Application.Invoke([this] { FormCreate(); });
 }
@@ -215,23 +219,11 @@ void TSetupForm::FormCreate() {
 // Reads setup.ini, the data folder and the language file into the pack. Without setup.ini or a
 // language file there is nothing to install: reports why, ends the program and returns false.
 bool TSetupForm::LoadPack() {
-    FPack.Folder = AppDir();
-    try {
-        FPack.SetupIni.LoadFromFile(FPack.Folder + "setup.ini");
-    } catch (const std::exception& E) {
-        Application.ShowException(E);
-        Application.Terminate();
-        return false;
-    }
-    FPack.DataDir = AddBackslash(GetSetupValue(FPack, kKeyDataDir, ""));
-    LanguageFileName = FindLanguageFile(FPack);
-    if (LanguageFileName.empty()) {
-        Application.ShowMessage("Language file not found!", MB_OK);
-        Application.Terminate();
-        return false;
-    }
-    FPack.LanguageFile.LoadFromFile(LanguageFileName); // an unreadable file leaves it empty
-    return true;
+    if (::LoadPack(FPack, LanguageFileName))
+        return true;
+    ExitCode = kExitStartUpFailed;
+    Application.Terminate();
+    return false;
 }
 
 // The item captions, the set list's label, the item states, title, language, author, the
@@ -253,23 +245,20 @@ void TSetupForm::TranslateTexts() {
 }
 
 void TSetupForm::PresetItemChecks() {
-    const TLanguageFile& language = FPack.LanguageFile;
-    const bool fonts = !language.MainFont.empty() || !language.BrowserFont.empty() ||
-                       !language.EditorFont.empty() || !language.GridFont.empty();
-    const std::pair<TCheckBox*, bool> items[] = {
-        {&ManualCheck, !GetSetupValue(FPack, kKeyManual, "").empty()},
-        {&TemplatesCheck, !GetSetupValue(FPack, kKeyTemplates, "").empty()},
-        {&ReportsCheck, !GetSetupValue(FPack, kKeyReports, "").empty()},
-        {&PrefsCheck, !GetSetupValue(FPack, kKeyPreferences, "").empty() || fonts}};
+    const TOfferedItems offered = OfferedItems(FPack);
+    const std::pair<TCheckBox*, bool> items[] = {{&ManualCheck, offered.Manual},
+                                                 {&TemplatesCheck, offered.Templates},
+                                                 {&ReportsCheck, offered.Reports},
+                                                 {&PrefsCheck, offered.Preferences}};
     // An item is either offered (checked, may be unchecked) or not offered (greyed).
-    for (const auto& [box, offered] : items) {
-        box->SetChecked(offered);
-        box->SetEnabled(offered);
+    for (const auto& [box, isOffered] : items) {
+        box->SetChecked(isOffered);
+        box->SetEnabled(isOffered);
     }
 }
 
 void TSetupForm::ProposeHostFolder() {
-    PathEdit.SetText(ProposedHostFolder());
+    PathEdit.SetText(FStart.HostDir ? *FStart.HostDir : ProposedHostFolder());
 }
 
 void TSetupForm::FormActivate() {
@@ -347,18 +336,22 @@ void TSetupForm::FinishBtnClick() {
     PageControl.SetActivePage(TabSheet4);
     RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     try {
-        Install();
+        ExitCode = ExitCodeOfRun(Install().Failures());
     } catch (const std::exception& E) {
         // The run has logged the failure; the user can still leave with the wizard's button.
+        ExitCode = kExitSetNotSaved;
         CloseBtnX.SetEnabled(true);
         Application.ShowException(E);
-        return;
     }
     CloseBtnX.SetEnabled(true);
+    if (FStart.CloseWhenDone)
+        Close();
 }
 
 void TSetupForm::ShowInfo(const std::string& Text, bool SameLine) {
     InfoText.Add(Text, SameLine);
+    if (FStart.Log)
+        FStart.Log->Add(Text, SameLine);
     ScrollBox.ContentChanged();
     ScrollBox.ScrollToEnd();
     // The run does not return to the event loop: paint the new line now. Only the log
@@ -366,7 +359,7 @@ void TSetupForm::ShowInfo(const std::string& Text, bool SameLine) {
     RedrawWindow(ScrollBox.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void TSetupForm::Install() {
+TInstallResult TSetupForm::Install() {
     TInstallChoices choices;
     choices.HostDir = PathEdit.Text();
     choices.Manual = ManualCheck.Checked();
@@ -376,5 +369,5 @@ void TSetupForm::Install() {
     for (int i = 0; i < PrefSetsList.Count(); ++i)
         if (PrefSetsList.Checked(i))
             choices.PrefSetPaths.push_back(PrefSetsList.Value(i));
-    RunInstallation(FPack, choices, *this);
+    return RunInstallation(FPack, choices, *this);
 }

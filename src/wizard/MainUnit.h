@@ -3,6 +3,7 @@
 // pages lead the user from the host folder over the items and the preference sets to the
 // installation run, whose progress it shows in its log.
 
+#include "install/InstallRun.h"
 #include "install/ProgressSink.h"
 #include "pack/Pack.h"
 #include "shellbrowser/ShellBrowser.h"
@@ -29,6 +30,15 @@ extern std::string LanguageFileName;
 // Full paths of the default and the user's preference sets listed on the set page.
 extern std::vector<std::string> DefaultSets, UserSets;
 
+class TLogFile;
+
+// What the command line changes in the wizard; as it is, the wizard is the one of a plain start.
+struct TWizardStart {
+    const std::string* HostDir = nullptr; // page 1 shows this folder, not the registered one
+    TLogFile* Log = nullptr;              // receives every line of the progress log
+    bool CloseWhenDone = false;           // the window closes itself after the run
+};
+
 class TSetupForm : public TForm, public TProgressSink {
     // Before the controls that use them, so they outlive them.
     std::unique_ptr<TFont> FTitleFont, FLanguageFont, FSubTitleFont;
@@ -38,8 +48,12 @@ class TSetupForm : public TForm, public TProgressSink {
     // Creates the window with its design contents, then runs FormCreate. An exception that
     // leaves FormCreate is shown in the standard error message box. When start-up ends the
     // program (Application.Terminated), the window must not be shown.
-    TSetupForm();
+    explicit TSetupForm(const TWizardStart& Start = {});
     ~TSetupForm() override;
+
+    // The program's exit code (TExitCode) as the wizard stands: cancelled until Finish, then
+    // by the outcome of the run; start-up failed when start-up ended the program.
+    int ExitCode;
 
     // --- components, in declaration order ---
     TPanel FormPanel, LeftPanel, MainPanel, TitlePanel, languagePanel, SubTitlePanel;
@@ -81,12 +95,13 @@ class TSetupForm : public TForm, public TProgressSink {
     // view and repaints at once.
     void ShowInfo(const std::string& Text, bool SameLine) override;
     // The installation run with the state of the item boxes and the checked preference sets.
-    void Install();
+    TInstallResult Install();
 
     // The language pack that start-up read.
     const TPack& Pack() const { return FPack; }
 
   private:
+    TWizardStart FStart;
     void CreateComponents();
     void CreateFrame();
     void CreateHostFolderPage();

@@ -50,7 +50,11 @@ TEST_F(TInstallRunTest, WholeRunWritesLinesItemsAndPreferencesInOrder) {
     Choices.Manual = Choices.Templates = Choices.Reports = Choices.Prefs = true;
     Choices.PrefSetPaths = {set1, missing, set2};
 
-    RunInstallation(Pack, Choices, Sink);
+    const TInstallResult result = RunInstallation(Pack, Choices, Sink);
+    EXPECT_EQ(result.FilesFailed, 0);
+    EXPECT_EQ(result.SetsFailed, 1);
+    EXPECT_EQ(result.FragmentsFailed, 2);
+    EXPECT_EQ(result.Failures(), 3);
 
     const std::string lang = Host + "\\German\\";
     EXPECT_EQ(Sink.Lines,

@@ -1,14 +1,18 @@
 #include "WizardFixture.h"
 
+#include "common/CodePage.h"
 #include "common/Text.h"
 #include "install/AppPaths.h"
+#include "options/SetupOptions.h"
 #include "ui/Application.h"
+#include "wizard/LogFile.h"
 
 namespace {
 
 // The form with a record of CloseBtnX's state at each progress line.
 class TWatchedForm : public TSetupForm {
   public:
+    using TSetupForm::TSetupForm;
     void ShowInfo(const std::string& Text, bool SameLine) override {
         CloseEnabledWhileRunning = CloseEnabledWhileRunning || CloseBtnX.Enabled();
         TSetupForm::ShowInfo(Text, SameLine);
@@ -35,7 +39,9 @@ class TFinishTest : public TWizardTest {
 
 TEST_F(TFinishTest, FinishRunsTheInstallationAndThenEnablesClose) {
     ASSERT_EQ(Form->PrefSetsList.Count(), 1);
+    EXPECT_EQ(Form->ExitCode, kExitCancelled);
     Press(Form->SpeedButton4);
+    EXPECT_EQ(Form->ExitCode, kExitInstalled);
 
     EXPECT_TRUE(Boxes->Texts().empty());
     EXPECT_EQ(Form->PageControl.ActivePage(), &Form->TabSheet4);
@@ -60,6 +66,7 @@ TEST_F(TFinishTest, SaveFailureIsShownLoggedAndCloseStaysPossible) {
         const THeldFile held(SetPath, true); // readable, but it cannot be replaced
         Press(Form->SpeedButton4);
     }
+    EXPECT_EQ(Form->ExitCode, kExitSetNotSaved);
     const std::vector<std::string> texts = Boxes->Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("std.ini"), std::string::npos) << texts[0];
@@ -69,6 +76,55 @@ TEST_F(TFinishTest, SaveFailureIsShownLoggedAndCloseStaysPossible) {
     EXPECT_EQ(ReadFile(SetPath),
               "[General]\r\nName=Std\r\n[Preferences]\r\nLanguage=English.lang\r\n");
     EXPECT_TRUE(Form->CloseBtnX.Enabled());
+}
+
+TEST_F(TFinishTest, LogFileHoldsThePagesLinesAndAFailedCopyGivesExitCode2) {
+    WritePack("DataDir=data\r\nManual=guide.txt\r\nFiles=missing.txt\r\n[Translations]\r\n"
+              "DONE=Fertig \xE4\r\n");
+    const std::string logPath = AppDir() + "finish log.txt";
+    {
+        TLogFile log;
+        log.Open(logPath);
+        TWizardStart start;
+        start.Log = &log;
+        Form.reset();
+        Form = std::make_unique<TWatchedForm>(start);
+        Form->PathEdit.SetText(Host);
+        Press(Form->NextBtn1);
+        Press(Form->NextBtn2);
+        EXPECT_EQ(ReadFile(logPath), ""); // nothing before Finish
+        Press(Form->SpeedButton4);
+        EXPECT_EQ(Form->ExitCode, kExitRunFailed);
+    }
+    const std::string page = Form->InfoText.Text();
+    EXPECT_NE(page.find("missing.txt"), std::string::npos) << page;
+    EXPECT_EQ(ReadFile(logPath), AnsiToUtf8(page) + "\r\n");
+    EXPECT_EQ(page.substr(page.size() - 12), "\r\n\r\nFertig \xE4");
+    RemoveTree(logPath);
+}
+
+TEST_F(TFinishTest, LogFileFollowsThePageLineForLine) {
+    const std::string logPath = AppDir() + "lines log.txt";
+    const std::vector<std::vector<std::pair<std::string, bool>>> runs = {
+        {{"", false}, {"Done", false}},
+        {{"a", false}, {"b", true}, {"", false}, {"c\r\nd", false}, {"e\rf\n", true}},
+        {{"", false}, {"x", true}, {"\xE9", false}},
+    };
+    for (const auto& run : runs) {
+        {
+            TLogFile log;
+            log.Open(logPath);
+            TWizardStart start;
+            start.Log = &log;
+            Form.reset();
+            Form = std::make_unique<TWatchedForm>(start);
+            Form->InfoText.Clear();
+            for (const auto& [text, sameLine] : run)
+                Form->ShowInfo(text, sameLine);
+        }
+        EXPECT_EQ(ReadFile(logPath), AnsiToUtf8(Form->InfoText.Text()) + "\r\n");
+    }
+    RemoveTree(logPath);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "WizardFixture.h"
 
+#include "options/SetupOptions.h"
+
 #include "install/AppPaths.h"
 #include "translations/Translations.h"
 #include "ui/Application.h"
@@ -86,6 +88,7 @@ TEST_F(TWizardTest, LanguageFileSearchInTheDataFolder) {
 
         EXPECT_EQ(Application.Terminated, !c.Found);
         EXPECT_EQ(QuitRequested(), !c.Found);
+        EXPECT_EQ(form.ExitCode, c.Found ? kExitCancelled : kExitStartUpFailed);
         if (c.Found) {
             EXPECT_TRUE(Boxes->Texts().empty());
             EXPECT_EQ(form.languagePanel.Caption(), c.Language);
@@ -116,6 +119,7 @@ TEST_F(TWizardTest, UnreadableSetupIniIsReportedAndEndsTheProgram) {
         EXPECT_NE(texts[0].find(AppDir() + "setup.ini"), std::string::npos) << texts[0];
         EXPECT_TRUE(Application.Terminated);
         EXPECT_TRUE(QuitRequested());
+        EXPECT_EQ(form.ExitCode, kExitStartUpFailed);
         EXPECT_FALSE(IsWindowVisible(form.Handle()));
         EXPECT_EQ(form.Caption(), "Tessaly Language pack"); // nothing after step 1 ran
         Form.reset(); // closing the main window asks to end the program as well

@@ -11,7 +11,5 @@ void ShowText(const TLanguageFile& File, std::ostream& Out);
 // The same as one JSON object: "file", "header" (ten fields), "description", "settings",
 // "count" and "items" (each with all eleven fields).
 void ShowJson(const TLanguageFile& File, std::ostream& Out);
-// 8-bit text of the ANSI code page as UTF-8.
-std::string AnsiToUtf8(const std::string& Text);
 // Text as a JSON string literal, quotes included.
 std::string JsonString(const std::string& Utf8);

@@ -1,6 +1,7 @@
-// langpack: scrambles and unscrambles language files and lists their content, for the
-// people who make language packs.
+// langpack: scrambles and unscrambles language files, lists their content and checks whole
+// packs, for the people who make language packs.
 
+#include "Check.h"
 #include "SameFile.h"
 #include "Show.h"
 
@@ -25,6 +26,7 @@
 
 namespace {
 constexpr int kExitOk = 0;
+constexpr int kExitPackFails = 1; // check: the pack would fail at install time
 constexpr int kExitFailure = 2;
 
 const char* const kUsage =
@@ -32,10 +34,13 @@ const char* const kUsage =
     "  langpack scramble IN.txt OUT.lang     store a plain language file scrambled\n"
     "  langpack unscramble IN.lang OUT.txt   turn a scrambled language file into plain text\n"
     "  langpack show [--json] FILE           list the header, the blocks and every item\n"
+    "  langpack check [--json] PACKFOLDER    what the wizard will find wrong in a pack\n"
     "  langpack --help                       this text\n"
     "\n"
     "A file whose extension is \".txt\" (any letter case) is read as plain text, every other\n"
     "file as scrambled. Texts are shown in UTF-8, converted from the ANSI code page.\n"
+    "check prints one line per finding (\"error: \" or \"warning: \"); it exits with 1 when\n"
+    "anything would fail at install time, else 0.\n"
     "Exit code 0 on success, 2 for bad arguments or a file that cannot be read or written.\n";
 
 int Fail(const std::string& Message) {
@@ -96,6 +101,33 @@ int Show(const std::string& Name, bool Json) {
     std::cout.flush();
     return std::cout ? kExitOk : Fail("cannot write the listing");
 }
+
+int Check(const std::string& PackFolder, bool Json) {
+    const TCheckReport report = CheckPack(PackFolder);
+    if (Json)
+        WriteCheckJson(report, std::cout);
+    else
+        WriteCheckText(report, std::cout);
+    std::cout.flush();
+    if (!std::cout)
+        return Fail("cannot write the findings");
+    return report.Count(TSeverity::Error) > 0 ? kExitPackFails : kExitOk;
+}
+
+// "show" and "check" take one name and optionally --json, before or after it.
+bool OneNameAndJson(const std::vector<std::string>& Args, std::string& Name, bool& Json) {
+    if (Args.size() == 2 && Args[1] != "--json") {
+        Name = Args[1];
+        Json = false;
+        return true;
+    }
+    if (Args.size() == 3 && (Args[1] == "--json") != (Args[2] == "--json")) {
+        Name = Args[1] == "--json" ? Args[2] : Args[1];
+        Json = true;
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,12 +150,17 @@ int main(int argc, char** argv) {
             return Usage(command + " takes an input and an output file");
         return Convert(args[1], args[2]);
     }
+    std::string name;
+    bool json = false;
     if (command == "show") {
-        if (args.size() == 2 && args[1] != "--json")
-            return Show(args[1], false);
-        if (args.size() == 3 && (args[1] == "--json" || args[2] == "--json"))
-            return Show(args[1] == "--json" ? args[2] : args[1], true);
-        return Usage("show takes one file and optionally --json");
+        if (!OneNameAndJson(args, name, json))
+            return Usage("show takes one file and optionally --json");
+        return Show(name, json);
+    }
+    if (command == "check") {
+        if (!OneNameAndJson(args, name, json))
+            return Usage("check takes one pack folder and optionally --json");
+        return Check(name, json);
     }
     return Usage("unknown command \"" + command + "\"");
 }

@@ -1,0 +1,229 @@
+#include "wizard/SetupRun.h"
+
+#include "common/Paths.h"
+#include "install/AppPaths.h"
+#include "install/FileSearch.h"
+#include "install/HostLocations.h"
+#include "install/InstallRun.h"
+#include "options/CommandLine.h"
+#include "options/SetupOptions.h"
+#include "pack/OfferedItems.h"
+#include "ui/Application.h"
+#include "wizard/LogFile.h"
+#include "wizard/MainUnit.h"
+#include "wizard/PackStart.h"
+
+#include <exception>
+#include <memory>
+
+namespace {
+// The progress lines of a run without a window: only to the log file.
+class TLogSink : public TProgressSink {
+  public:
+    explicit TLogSink(TLogFile& Log) : FLog(Log) {}
+    void ShowInfo(const std::string& Text, bool SameLine) override { FLog.Add(Text, SameLine); }
+
+  private:
+    TLogFile& FLog;
+};
+
+void ShowError(const std::string& Text) {
+    Application.ShowMessage(Text, MB_OK | MB_ICONERROR);
+}
+
+int BadCommandLine(const std::string& Error) {
+    ShowError(Error + "\r\n\r\nSetup /? lists the switches.");
+    return kExitBadCommandLine;
+}
+
+// Standard output when the program that started Setup.exe gave it one.
+bool WriteToStandardOutput(const std::string& Text) {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE || GetFileType(out) == FILE_TYPE_UNKNOWN)
+        return false;
+    const std::string text = Text + "\r\n";
+    DWORD written = 0;
+    return WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+}
+
+// The preference sets that page 3 would list, named and checked as it does.
+struct TListedSets {
+    std::vector<TSetEntry> Entries;
+    std::vector<std::string> Paths;
+};
+
+TListedSets ListSets(const std::string& HostDir) {
+    const TPreferenceSets found = FindPreferenceSets(AddBackslash(HostDir));
+    TListedSets sets;
+    auto add = [&sets](const std::string& Path, bool Checked) {
+        std::string name;
+        try {
+            name = PreferenceSetName(Path);
+        } catch (const std::exception& E) {
+            Application.ShowException(E); // as the wizard: shown, listed as "?", unchecked
+            name = "?";
+            Checked = false;
+        }
+        sets.Entries.push_back({name, Checked});
+        sets.Paths.push_back(Path);
+    };
+    for (const std::string& path : found.Default)
+        add(path, true);
+    for (const std::string& path : found.User)
+        add(path, false);
+    return sets;
+}
+
+class TUnattendedRun {
+  public:
+    TUnattendedRun(const TSetupOptions& Options, TLogFile& Log) : FOptions(Options), FLog(Log) {}
+
+    int Run() {
+        std::string languageFileName;
+        if (!LoadPack(FPack, languageFileName))
+            return kExitStartUpFailed;
+        if (!FindHostDir())
+            return kExitStartUpFailed;
+        std::string error;
+        TItemSet items;
+        const TOfferedItems offered = OfferedItems(FPack);
+        if (!ChooseItems(FOptions,
+                         {offered.Manual, offered.Templates, offered.Reports, offered.Preferences},
+                         items, error))
+            return BadCommandLine(error);
+        const TListedSets sets = ListSets(FHostDir);
+        std::vector<bool> checked;
+        if (!ChooseSets(FOptions, sets.Entries, checked, error))
+            return BadCommandLine(error);
+        if (FOptions.Mode == TMode::Silent)
+            return RunInWindow(items, sets, checked);
+
+        TInstallChoices choices;
+        choices.HostDir = FHostDir;
+        choices.Manual = items.Manual;
+        choices.Templates = items.Templates;
+        choices.Reports = items.Reports;
+        choices.Prefs = items.Preferences;
+        for (std::size_t i = 0; i < sets.Paths.size(); ++i)
+            if (checked[i])
+                choices.PrefSetPaths.push_back(sets.Paths[i]);
+        TLogSink sink(FLog);
+        try {
+            return ExitCodeOfRun(RunInstallation(FPack, choices, sink).Failures());
+        } catch (const std::exception& E) {
+            Application.ShowException(E);
+            return kExitSetNotSaved;
+        }
+    }
+
+  private:
+    // /DIR, else the folder that page 1 would propose; it must exist.
+    bool FindHostDir() {
+        if (FOptions.HasDir) {
+            FHostDir = FOptions.Dir;
+        } else {
+            try {
+                FHostDir = ProposedHostFolder();
+            } catch (const std::exception& E) {
+                Application.ShowException(E);
+                return false;
+            }
+            if (FHostDir.empty()) {
+                ShowError("No Tessaly folder is registered on this computer: give it with "
+                          "/DIR=\"folder\".");
+                return false;
+            }
+        }
+        if (!DirectoryExists(FHostDir)) {
+            ShowError("The Tessaly folder \"" + FHostDir + "\" does not exist.");
+            return false;
+        }
+        return true;
+    }
+
+    // The wizard window on its progress page, with the choices on its other pages, so that
+    // its Finish runs the installation; it closes itself at the end.
+    int RunInWindow(const TItemSet& Items, const TListedSets& Sets,
+                    const std::vector<bool>& Checked) {
+        TWizardStart start;
+        start.HostDir = &FHostDir;
+        start.Log = &FLog;
+        start.CloseWhenDone = true;
+        TSetupForm form(start);
+        if (Application.Terminated)
+            return form.ExitCode;
+        form.ManualCheck.SetChecked(Items.Manual);
+        form.TemplatesCheck.SetChecked(Items.Templates);
+        form.ReportsCheck.SetChecked(Items.Reports);
+        form.PrefsCheck.SetChecked(Items.Preferences);
+        form.PrefSetsList.Clear();
+        for (std::size_t i = 0; i < Sets.Paths.size(); ++i)
+            form.PrefSetsList.SetChecked(form.PrefSetsList.Add(Sets.Entries[i].Name, Sets.Paths[i]),
+                                         Checked[i]);
+        form.PageControl.SetActivePage(form.TabSheet4);
+        form.Show();
+        form.FinishBtnClick();
+        TForm::Run();
+        return form.ExitCode;
+    }
+
+    const TSetupOptions& FOptions;
+    TLogFile& FLog;
+    std::string FHostDir;
+    TPack FPack;
+};
+
+int RunWizard(const TWizardStart& Start) {
+    std::unique_ptr<TSetupForm> form;
+    try {
+        form = std::make_unique<TSetupForm>(Start);
+    } catch (const std::exception& E) {
+        Application.ShowException(E);
+        return kExitStartUpFailed;
+    }
+    // Start-up that ended the program leaves the window unshown.
+    if (Application.Terminated)
+        return form->ExitCode;
+    form->Show();
+    TForm::Run();
+    return form->ExitCode;
+}
+} // namespace
+
+int RunSetup(const std::string& CommandLine) {
+    const std::vector<std::string> args = SplitCommandLine(CommandLine);
+    if (args.empty())
+        return RunWizard({});
+
+    TSetupOptions options = ParseSetupOptions(args);
+    TLogFile log;
+    if (!options.LogFile.empty()) {
+        try {
+            log.Open(options.LogFile);
+        } catch (const std::exception& E) {
+            if (options.Error.empty())
+                options.Error = "/LOG: " + std::string(E.what());
+        }
+    }
+    if (options.MessagesToLog())
+        Application.MessageSink = [&log](const std::string& Text) { log.Add(Text, false); };
+    struct TSinkReset {
+        ~TSinkReset() { Application.MessageSink = nullptr; }
+    } sinkReset;
+
+    if (!options.Error.empty())
+        return BadCommandLine(options.Error);
+    if (options.Help) {
+        if (options.Mode != TMode::VerySilent || !WriteToStandardOutput(SetupHelpText()))
+            Application.ShowMessage(SetupHelpText(), MB_OK | MB_ICONINFORMATION);
+        return kExitInstalled;
+    }
+    if (options.Mode == TMode::Wizard) {
+        TWizardStart start;
+        start.HostDir = options.HasDir ? &options.Dir : nullptr;
+        start.Log = &log;
+        return RunWizard(start);
+    }
+    return TUnattendedRun(options, log).Run();
+}

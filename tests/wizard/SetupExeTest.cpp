@@ -1,0 +1,345 @@
+// The real Setup.exe started as its own process with switches: what it installs, its log file,
+// its messages and its exit codes.
+
+#include "wizard/SetupProcess.h"
+
+#include "common/SetupError.h"
+#include "install/HostLocations.h"
+#include "options/SetupOptions.h"
+#include "pack/ProgressTexts.h"
+#include "support/LanguageText.h"
+#include "support/WinTestFiles.h"
+#include "translations/Translations.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+
+namespace {
+const std::string kSetupIni = "[Setup]\r\nDataDir=data\r\nManual=guide.txt\r\nTemplates=T\r\n"
+                              "[Translations]\r\nDONE=Fertig \xE4\r\n";
+const std::string kStd = "[General]\r\nName=Std\r\n[Preferences]\r\nLanguage=English.lang\r\n";
+const std::string kStdDone = "[General]\r\nName=Std\r\n[Preferences]\r\nLanguage=German.lang\r\n";
+const std::string kMine = "[General]\r\nName=Mine\r\n[Preferences]\r\nLanguage=English.lang\r\n";
+const std::string kMineDone = "[General]\r\nName=Mine\r\n[Preferences]\r\nLanguage=German.lang\r\n";
+const std::string kBadCommandLineEnd = "\r\n\r\nSetup /? lists the switches.";
+
+std::string LanguageFileBytes() {
+    return Scrambled(LanguageText({"Deutsch", "Anna"}));
+}
+
+std::string TempFolder() {
+    char buffer[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, buffer);
+    return buffer;
+}
+
+// Every file below Folder with its bytes: what a run may have changed.
+std::string Snapshot(const std::string& Folder) {
+    std::string listing;
+    WIN32_FIND_DATAA data;
+    const HANDLE search = FindFirstFileA((Folder + "\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return listing;
+    do {
+        const std::string name = data.cFileName, path = Folder + "\\" + name;
+        if (name == "." || name == "..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            listing += path + "\\\n" + Snapshot(path);
+        else
+            listing += path + ": " + ReadFile(path) + "\n";
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    return listing;
+}
+
+// Lines as the log file holds them: UTF-8, each ending in CR LF.
+std::string LogBytes(const std::vector<std::string>& Lines) {
+    std::string bytes;
+    for (const std::string& line : Lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+class SetupExeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Root = TempFolder() + "setup exe test\\";
+        Pack = Root + "pack\\";
+        Host = Root + "host y";
+        Log = Root + "log.txt";
+        RemoveTree(Root);
+        MakeFolder(Pack);
+        ASSERT_TRUE(CopyFileA(SETUP_EXE_PATH, (Pack + "Setup.exe").c_str(), FALSE));
+        WriteFile(Pack + "setup.ini", kSetupIni);
+        WriteFile(Pack + "data\\German.lang", LanguageFileBytes());
+        WriteFile(Pack + "data\\guide.txt", "guide");
+        WriteFile(Pack + "data\\T\\a.tpl", "template");
+        ResetHost();
+        // The host's per-user data folder would take the place of the test's host folder.
+        RemoveTree(UserDataDir() + "Preferences");
+        UnregisterHost();
+    }
+    void TearDown() override {
+        RemoveTree(Root);
+        UnregisterHost();
+    }
+    void ResetHost() {
+        RemoveTree(Host);
+        WriteFile(StdSet(), kStd);
+        WriteFile(MineSet(), kMine);
+    }
+    std::string StdSet() const { return Host + "\\Preferences\\Default\\std.ini"; }
+    std::string MineSet() const { return Host + "\\Preferences\\" + UserName() + "\\mine.ini"; }
+    std::string Quoted(const std::string& Text) const { return "\"" + Text + "\""; }
+
+  public: // the tables' cases break the pack through these
+    TSetupProcessResult Run(const std::string& Arguments,
+                            TWindowAction Action = TWindowAction::None) {
+        return RunSetupProcess(Pack + "Setup.exe", Arguments, Root, Action);
+    }
+
+    // The log of a run with the pack as it is, into the sets given.
+    std::vector<std::string> InstalledLines() const {
+        return {Host + "\\German.lang", Host + "\\German\\guide.txt", "", "Fertig \xC3\xA4"};
+    }
+
+    std::string Root, Pack, Host, Log;
+};
+
+TEST_F(SetupExeTest, VerySilentInstallsWritesItsLogAndShowsNoWindow) {
+    const TSetupProcessResult result =
+        Run("/VERYSILENT /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log));
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    EXPECT_TRUE(result.BoxTexts.empty());
+    EXPECT_FALSE(result.ShowedWindow);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(ReadFile(Log), LogBytes(InstalledLines()));
+    EXPECT_EQ(ReadFile(Host + "\\German.lang"), LanguageFileBytes());
+    EXPECT_EQ(ReadFile(Host + "\\German\\guide.txt"), "guide");
+    EXPECT_EQ(ReadFile(Host + "\\German\\T\\a.tpl"), "template");
+    EXPECT_EQ(ReadFile(StdSet()), kStdDone);
+    EXPECT_EQ(ReadFile(MineSet()), kMine);
+}
+
+TEST_F(SetupExeTest, SilentShowsOnlyItsWindowAndClosesItselfAtTheEnd) {
+    const TSetupProcessResult result = Run("/silent -dir=" + Quoted(Host) + " /Log=" + Quoted(Log));
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    EXPECT_TRUE(result.BoxTexts.empty());
+    EXPECT_TRUE(result.ShowedWindow);
+    EXPECT_TRUE(result.ShowedProgressPage);
+    EXPECT_FALSE(result.ShowedHostFolderPage);
+    EXPECT_EQ(ReadFile(Log), LogBytes(InstalledLines()));
+    EXPECT_EQ(ReadFile(StdSet()), kStdDone);
+}
+
+TEST_F(SetupExeTest, BothQuotingsOfTheFolderGiveTheSameRun) {
+    // As typed, and as wine64 passes it on from a Unix shell.
+    for (const std::string& dir : {"/DIR=\"" + Host + "\"", "\"/DIR=\\\"" + Host + "\\\"\""}) {
+        SCOPED_TRACE(dir);
+        ResetHost();
+        const TSetupProcessResult result = Run("/VERYSILENT " + dir + " /LOG=" + Quoted(Log));
+        EXPECT_EQ(result.ExitCode, kExitInstalled);
+        EXPECT_EQ(ReadFile(Log), LogBytes(InstalledLines()));
+    }
+}
+
+TEST_F(SetupExeTest, ItemsAndSetsChooseWhatChanges) {
+    const struct {
+        const char* Switches;
+        bool Guide, Template;
+        std::string Std, Mine;
+    } cases[] = {
+        {"/ITEMS=", false, false, kStdDone, kMine},
+        {"/ITEMS=templates /SETS=all", false, true, kStdDone, kMineDone},
+        {"/ITEMS=Manual,templates /SETS=none", true, true, kStd, kMine},
+        {"/SETS=MINE", true, true, kStd, kMineDone},
+        {"\"/SETS=std; mine\"", true, true, kStdDone, kMineDone},
+        {"/SETS=default", true, true, kStdDone, kMine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Switches);
+        ResetHost();
+        const TSetupProcessResult result =
+            Run("/VERYSILENT /DIR=" + Quoted(Host) + " " + c.Switches);
+        EXPECT_EQ(result.ExitCode, kExitInstalled);
+        EXPECT_EQ(FileExists(Host + "\\German\\guide.txt"), c.Guide);
+        EXPECT_EQ(FileExists(Host + "\\German\\T\\a.tpl"), c.Template);
+        EXPECT_EQ(ReadFile(StdSet()), c.Std);
+        EXPECT_EQ(ReadFile(MineSet()), c.Mine);
+    }
+}
+
+TEST_F(SetupExeTest, WithoutDirTheRegisteredFolderIsTaken) {
+    RegisterHostCommand(REG_SZ, "\"" + Host + "\\Tessaly.exe\" \"%1\"");
+    const TSetupProcessResult result = Run("/VERYSILENT /LOG=" + Quoted(Log));
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    EXPECT_EQ(ReadFile(Log), LogBytes(InstalledLines()));
+}
+
+TEST_F(SetupExeTest, StartUpFailuresExitWith1AndSayWhy) {
+    const struct {
+        const char* Name;
+        std::function<void(SetupExeTest&)> Break;
+        std::string Dir; // the /DIR switch, if any
+        std::function<std::string(SetupExeTest&)> Message;
+    } cases[] = {
+        {"no setup.ini", [](SetupExeTest& T) { RemoveTree(T.Pack + "setup.ini"); }, "/DIR=.",
+         [](SetupExeTest& T) {
+             return "Cannot open file \"" + T.Pack + "setup.ini\". " +
+                    SysErrorMessage(ERROR_FILE_NOT_FOUND);
+         }},
+        {"no language file", [](SetupExeTest& T) { RemoveTree(T.Pack + "data\\German.lang"); },
+         "/DIR=.", [](SetupExeTest&) { return std::string("Language file not found!"); }},
+        {"no host folder registered", [](SetupExeTest&) {}, "",
+         [](SetupExeTest&) {
+             return std::string("No Tessaly folder is registered on this computer: give it with "
+                                "/DIR=\"folder\".");
+         }},
+        {"host folder missing", [](SetupExeTest&) {}, "\"/DIR=C:\\no such folder\"",
+         [](SetupExeTest&) {
+             return std::string("The Tessaly folder \"C:\\no such folder\" does not exist.");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        c.Break(*this);
+        const std::string before = Snapshot(Root + "host y");
+        const std::string message = c.Message(*this);
+
+        TSetupProcessResult result = Run("/VERYSILENT " + c.Dir);
+        EXPECT_EQ(result.ExitCode, kExitStartUpFailed);
+        EXPECT_EQ(result.BoxTexts, std::vector<std::string>{message});
+
+        result = Run("/VERYSILENT /SUPPRESSMSGBOXES " + c.Dir + " /LOG=" + Quoted(Log));
+        EXPECT_EQ(result.ExitCode, kExitStartUpFailed);
+        EXPECT_TRUE(result.BoxTexts.empty());
+        EXPECT_EQ(ReadFile(Log), LogBytes({message}));
+        EXPECT_EQ(Snapshot(Root + "host y"), before);
+    }
+}
+
+TEST_F(SetupExeTest, FailedCopiesExitWith2) {
+    WriteFile(Pack + "setup.ini", "Files=missing.txt\r\n" + kSetupIni);
+    const TSetupProcessResult result =
+        Run("/VERYSILENT /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log));
+    EXPECT_EQ(result.ExitCode, kExitRunFailed);
+    EXPECT_TRUE(result.BoxTexts.empty());
+    EXPECT_EQ(ReadFile(Log), LogBytes({Host + "\\German.lang", Host + "\\missing.txt",
+                                       CopyFailedLine(Pack + "data\\missing.txt",
+                                                      SysErrorMessage(ERROR_FILE_NOT_FOUND)),
+                                       Host + "\\German\\guide.txt", FailureSummaryLine(1, 0, 0),
+                                       "", "Fertig \xC3\xA4"}));
+    EXPECT_EQ(ReadFile(StdSet()), kStdDone);
+}
+
+TEST_F(SetupExeTest, ASetThatCannotBeSavedExitsWith3) {
+    for (const char* mode : {"/VERYSILENT", "/SILENT"}) {
+        SCOPED_TRACE(mode);
+        TSetupProcessResult result;
+        {
+            const THeldFile held(StdSet(), true); // readable, but it cannot be replaced
+            result = Run(std::string(mode) + " /SUPPRESSMSGBOXES /DIR=" + Quoted(Host) +
+                         " /LOG=" + Quoted(Log));
+        }
+        EXPECT_EQ(result.ExitCode, kExitSetNotSaved);
+        EXPECT_TRUE(result.BoxTexts.empty());
+        EXPECT_EQ(ReadFile(StdSet()), kStd);
+        // The run's line, then the text of the message box that was not shown.
+        const std::string log = ReadFile(Log);
+        const std::string head = LogBytes({Host + "\\German.lang", Host + "\\German\\guide.txt"});
+        ASSERT_EQ(log.substr(0, head.size()), head);
+        const std::string rest = log.substr(head.size());
+        const std::size_t lineEnd = rest.find("\r\n");
+        ASSERT_NE(lineEnd, std::string::npos) << rest;
+        const std::string error = rest.substr(lineEnd + 2, rest.size() - lineEnd - 4);
+        EXPECT_NE(error.find("std.ini"), std::string::npos) << rest;
+        EXPECT_EQ(rest, LogBytes({SetNotSavedLine(error), error}));
+    }
+}
+
+TEST_F(SetupExeTest, AKilledRunLeavesTheLinesLoggedUpToThen) {
+    const THeldFile held(StdSet(), true); // the run stops at its error box
+    const TSetupProcessResult result = Run(
+        "/VERYSILENT /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log), TWindowAction::KillAtFirstBox);
+    EXPECT_EQ(result.ExitCode, -1);
+    ASSERT_EQ(result.BoxTexts.size(), 1u);
+    EXPECT_EQ(ReadFile(Log), LogBytes({Host + "\\German.lang", Host + "\\German\\guide.txt",
+                                       SetNotSavedLine(result.BoxTexts[0])}));
+}
+
+TEST_F(SetupExeTest, BadCommandLinesExitWith4AndChangeNothing) {
+    const struct {
+        std::string Switches;
+        std::string Error;
+    } cases[] = {
+        {"/VERYSILENT /FOO", "Unknown switch \"/FOO\"."},
+        {"/VERYSILENT VERYSILENT", "\"VERYSILENT\" is no switch: switches begin with \"/\" or "
+                                   "\"-\"."},
+        {"/VERYSILENT /DIR=a -dir=b", "The switch \"-dir\" is given twice."},
+        {"/VERYSILENT=yes", "The switch \"/VERYSILENT\" takes no value."},
+        {"/VERYSILENT /ITEMS=guide",
+         "/ITEMS: \"guide\" is no item; the items are manual, templates, reports and "
+         "preferences."},
+        {"/VERYSILENT /DIR=" + Quoted(Host) + " /ITEMS=manual,reports",
+         "/ITEMS: the language pack does not offer \"reports\"."},
+        {"/VERYSILENT /DIR=" + Quoted(Host) + " \"/SETS=Std;Nope\"",
+         "/SETS: no preference set is named \"Nope\"."},
+        {"/SETS=all",
+         "The switch \"/SETS\" needs /SILENT or /VERYSILENT: in the wizard the user chooses on "
+         "its pages."},
+        {"/VERYSILENT /LOG=" + Quoted(Root + "no folder\\log.txt"),
+         "/LOG: Cannot create file \"" + Root + "no folder\\log.txt\". " +
+             SysErrorMessage(ERROR_PATH_NOT_FOUND)},
+    };
+    const std::string before = Snapshot(Root + "host y");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Switches);
+        TSetupProcessResult result = Run(c.Switches);
+        EXPECT_EQ(result.ExitCode, kExitBadCommandLine);
+        EXPECT_EQ(result.BoxTexts, std::vector<std::string>{c.Error + kBadCommandLineEnd});
+        EXPECT_EQ(Snapshot(Root + "host y"), before);
+    }
+    // With the boxes suppressed the message goes to the log.
+    const TSetupProcessResult result =
+        Run("/VERYSILENT /SUPPRESSMSGBOXES /FOO /LOG=" + Quoted(Log));
+    EXPECT_EQ(result.ExitCode, kExitBadCommandLine);
+    EXPECT_TRUE(result.BoxTexts.empty());
+    EXPECT_EQ(ReadFile(Log), LogBytes({"Unknown switch \"/FOO\".", "",
+                                       "Setup /? lists the "
+                                       "switches."}));
+    EXPECT_EQ(Snapshot(Root + "host y"), before);
+}
+
+TEST_F(SetupExeTest, ClosingTheWizardBeforeFinishExitsWith5) {
+    const std::string before = Snapshot(Root + "host y");
+    for (const std::string& switches : {std::string(), "/LOG=" + Quoted(Log)}) {
+        SCOPED_TRACE(switches);
+        const TSetupProcessResult result = Run(switches, TWindowAction::CloseWindow);
+        EXPECT_EQ(result.ExitCode, kExitCancelled);
+        EXPECT_TRUE(result.ShowedWindow);
+        EXPECT_TRUE(result.ShowedHostFolderPage);
+        EXPECT_FALSE(result.ShowedProgressPage);
+        EXPECT_TRUE(result.BoxTexts.empty());
+    }
+    EXPECT_EQ(ReadFile(Log), "");
+    EXPECT_EQ(Snapshot(Root + "host y"), before);
+}
+
+TEST_F(SetupExeTest, HelpListsTheSwitches) {
+    TSetupProcessResult result = Run("/?");
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    EXPECT_EQ(result.BoxTexts, std::vector<std::string>{SetupHelpText()});
+    EXPECT_EQ(result.Out, "");
+
+    result = Run("/VERYSILENT -Help");
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    EXPECT_TRUE(result.BoxTexts.empty());
+    EXPECT_EQ(result.Out, SetupHelpText() + "\r\n");
+    EXPECT_FALSE(FileExists(Host + "\\German.lang"));
+}
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// langpack check: reads a pack folder the way the wizard and its installation run will, and
+// lists what will go wrong before a user finds out.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+enum class TSeverity {
+    Error,   // start-up fails, or the installation run counts a failure
+    Warning, // the run goes on, but not as the author probably meant
+};
+
+struct TFinding {
+    TSeverity Severity;
+    std::string Check; // a short stable name: "setup-ini", "item-missing", ...
+    std::string Text;  // one line, 8-bit text of the ANSI code page
+};
+
+struct TCheckReport {
+    std::string LanguageFile; // the name that the wizard picks, or empty
+    std::vector<TFinding> Findings;
+    int Count(TSeverity Severity) const;
+};
+
+// Checks the pack whose setup.ini lies in PackFolder. Never throws for the pack's content.
+TCheckReport CheckPack(const std::string& PackFolder);
+
+// "error: text" or "warning: text", one line per finding, in UTF-8.
+void WriteCheckText(const TCheckReport& Report, std::ostream& Out);
+// {"languageFile": ..., "errors": n, "warnings": n, "findings": [{"severity", "check", "text"}]}
+void WriteCheckJson(const TCheckReport& Report, std::ostream& Out);
