@@ -23,6 +23,10 @@ class TInstallRun {
 
     void Run() {
         LoadSets();
+        // Progress: the files to copy, counted first, then the checked sets.
+        FTotal = CountFiles() + static_cast<int>(FChoices.PrefSetPaths.size());
+        FSink.ShowProgress(0, FTotal);
+        FCopier.OnFileDone = [this] { Step(); };
         FCopier.CopyItems(FLanguageFileName, false);
         if (CopiedCount > 0)
             SetPreference(FPrefFiles, "Preferences", "Language", FLanguageFileName, true);
@@ -39,6 +43,7 @@ class TInstallRun {
             ApplyFonts();
         }
         SaveSets();
+        FSink.ShowProgress(FTotal, FTotal);
         const int filesFailed = FCopier.FailedCount();
         if (filesFailed + FSetsFailed + FFragmentsFailed > 0)
             FSink.ShowInfo(FailureSummaryLine(filesFailed, FSetsFailed, FFragmentsFailed), false);
@@ -47,6 +52,22 @@ class TInstallRun {
     }
 
   private:
+    void Step() { FSink.ShowProgress(++FDone, FTotal); }
+
+    // The copies that Run makes, as its CopyItems calls will find the data folder.
+    int CountFiles() const {
+        int count = FCopier.CountItems(FLanguageFileName) +
+                    FCopier.CountItems(GetSetupValue("Files", "")) +
+                    FCopier.CountItems(GetSetupValue("LangFiles", ""));
+        if (FChoices.Manual)
+            count += FCopier.CountItems(GetSetupValue("Manual", ""));
+        if (FChoices.Templates)
+            count += FCopier.CountItems("DIR=" + GetSetupValue("Templates", ""));
+        if (FChoices.Reports)
+            count += FCopier.CountItems("DIR=" + GetSetupValue("Reports", ""));
+        return count;
+    }
+
     void LoadSets() {
         for (const std::string& path : FChoices.PrefSetPaths) {
             auto set = std::make_unique<TPrefFile>();
@@ -102,14 +123,15 @@ class TInstallRun {
 
     void SaveSets() {
         for (const auto& set : FPrefFiles) {
-            if (!set->Modified)
-                continue;
-            try {
-                set->Ini->SaveToFile(set->FileName);
-            } catch (const std::exception& error) {
-                FSink.ShowInfo(SetNotSavedLine(error.what()), false);
-                throw;
+            if (set->Modified) {
+                try {
+                    set->Ini->SaveToFile(set->FileName);
+                } catch (const std::exception& error) {
+                    FSink.ShowInfo(SetNotSavedLine(error.what()), false);
+                    throw;
+                }
             }
+            Step();
         }
     }
 
@@ -120,6 +142,7 @@ class TInstallRun {
     TPrefFiles FPrefFiles;
     int FSetsFailed = 0;
     int FFragmentsFailed = 0;
+    int FDone = 0, FTotal = 0;
 };
 } // namespace
 

@@ -78,6 +78,34 @@ void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name
         ++FFailedCount;
     }
     ++CopiedCount;
+    if (OnFileDone)
+        OnFileDone();
+}
+
+int TItemCopier::CountItems(const std::string& Spec) const {
+    if (Spec.empty())
+        return 0;
+    const TItemList spec = ParseItemList(Spec);
+    int count = 0;
+    for (const std::string& item : spec.Items) {
+        if (!IsSafeRelativePath(item))
+            continue;
+        count += spec.Folders ? CountDirectory(item) : 1;
+    }
+    return count;
+}
+
+int TItemCopier::CountDirectory(const std::string& Folder) const {
+    int count = 0;
+    const std::string pattern = AppDir() + DataDir + AddBackslash(Folder) + "*.*";
+    for (TFileSearch search(pattern); search.Found(); search.Next()) {
+        const std::string name = search.Name();
+        // The entries that CopyDirectory passes over.
+        if (search.IsHiddenOrSystem() || name.empty() || name[0] == '.')
+            continue;
+        count += search.IsFolder() ? CountDirectory(AddBackslash(Folder) + name) : 1;
+    }
+    return count;
 }
 
 void TItemCopier::CopyDirectory(const std::string& Folder) {

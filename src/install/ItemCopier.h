@@ -4,6 +4,7 @@
 
 #include "install/ProgressSink.h"
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -26,9 +27,14 @@ class TItemCopier {
 
     // Copies that failed plus items refused, over all CopyItems calls of this copier.
     int FailedCount() const { return FFailedCount; }
+    // The copies (attempts) that CopyItems(Spec) would make now, without copying.
+    int CountItems(const std::string& Spec) const;
+
+    std::function<void()> OnFileDone; // after each copy attempt
 
   private:
     bool EnsureFolder(const std::string& Folder);
+    int CountDirectory(const std::string& Folder) const;
 
     std::string FHostDir;
     std::string FLanguageFolder; // name only

@@ -21,6 +21,10 @@ namespace {
 // Positions of the navigation buttons on every page (96-DPI units).
 const int NavTop = 140, NavWidth = 43, NavHeight = 27;
 const int CloseLeft = 345, BackLeft = 390, NextLeft = 436, FinishLeft = 481;
+// The run's lines are waiting (posted by the worker to the form).
+const UINT kInstallProgressMessage = WM_APP + 1;
+// The longest stretch the form spends on waiting lines before it answers other messages.
+const DWORD kLogSliceMs = 20;
 
 TPictureButtonArgs NavButton(HWND Page, int Left, TButtonGlyph Glyph, const char* Action,
                              bool Enabled) {
@@ -117,6 +121,9 @@ void TSetupForm::CreateComponents() {
     // Page 1: the host folder. The edit comes first in the tab order.
     PathEdit.Create({TabSheet1.Handle(), 8, 24, 490, 21, "c:\\program files\\"});
     PathEditLabel.Create({TabSheet1.Handle(), 8, 8, 484, 13, "Select the Tessaly directory"});
+    // Before the edit in the window order, so an accelerator in its text leads to the edit.
+    SetWindowPos(PathEditLabel.Handle(), HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     TPictureButtonArgs browse;
     browse.Parent = TabSheet1.Handle();
     browse.Left = 500;
@@ -152,10 +159,11 @@ void TSetupForm::CreateComponents() {
     CreateNavigation(TabSheet3, &SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4);
     SpeedButton3.SetEnabled(false);
 
-    // Page 4: the progress log and the button that ends the wizard.
-    ScrollBox.Create({TabSheet4.Handle(), 8, 7, 461, 161});
+    // Page 4: the progress log, the progress bar beside the button that ends the wizard.
+    ScrollBox.Create({TabSheet4.Handle(), 8, 7, 461, 129});
     InfoText.Create({ScrollBox.Handle(), "InfoText"});
     ScrollBox.SetContent(InfoText, InfoText, 3);
+    ProgressBar.Create({TabSheet4.Handle(), 8, 143, 461, 21});
     CloseBtnX.Create(
         NavButton(TabSheet4.Handle(), FinishLeft, TButtonGlyph::CloseFinal, "Close", false));
     CloseBtnX.OnClick = [this] { CloseBtnClick(); };
@@ -170,6 +178,10 @@ void TSetupForm::CreateComponents() {
     // As designed: the items page active and its tab visible, until start-up moves on.
     PageControl.SetActivePage(TabSheet2);
     OnActivate = [this] { FormActivate(); };
+    OnDefaultKey = [this] { DefaultKey(); };
+    OnCancelKey = [this] { CancelKey(); };
+    // No run is cut off between two sets.
+    OnCloseQuery = [this] { return !Installing(); };
 }
 
 void TSetupForm::CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureButton* Back,
@@ -220,6 +232,7 @@ void TSetupForm::FormCreate() {
     PathEditLabel.SetCaption(TranslateRow(kRowPathLabel, PathEditLabel.Caption()));
     ItemListLabel.SetCaption(TranslateRow(kRowItemsLabel, ItemListLabel.Caption()));
     SetCaption(TitlePanel.Caption() + " - " + languagePanel.Caption());
+    InfoText.SetMenuTexts(TranslateRow(kRowCopy), TranslateRow(kRowSelectAll));
     // 12. The tabs are never shown; the wizard starts on its first page.
     PageControl.SetActivePage(TabSheet1);
     // 13. May throw for a registered command that is not text; PathEdit then keeps its text.
@@ -312,29 +325,96 @@ void TSetupForm::CloseBtnClick() {
     Close();
 }
 
+// Enter: the page's way forward.
+void TSetupForm::DefaultKey() {
+    TPanel* page = PageControl.ActivePage();
+    if (page == &TabSheet1)
+        NextBtn1.Click();
+    else if (page == &TabSheet2)
+        NextBtn2.Click();
+    else if (page == &TabSheet3)
+        SpeedButton4.Click();
+    else if (page == &TabSheet4)
+        CloseBtnX.Click(); // nothing while the run works: the button is disabled
+}
+
+// Esc: what the page's close button does, where it is enabled.
+void TSetupForm::CancelKey() {
+    TPanel* page = PageControl.ActivePage();
+    if (page == &TabSheet1)
+        CloseBtn1.Click();
+    else if (page == &TabSheet2)
+        CloseBtn2.Click();
+    else if (page == &TabSheet3)
+        SpeedButton1.Click();
+    else if (page == &TabSheet4)
+        CloseBtnX.Click();
+}
+
 void TSetupForm::FinishBtnClick() {
     InfoText.Clear();
     ScrollBox.ContentChanged();
+    ProgressBar.SetProgress(0, 0);
     PageControl.SetActivePage(TabSheet4);
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    try {
-        Install();
-    } catch (const std::exception& E) {
-        // The run has logged the failure; the user can still leave with the wizard's button.
-        CloseBtnX.SetEnabled(true);
-        Application.ShowException(E);
+    FPendingLines.clear();
+    FRunEnded = false;
+    FRunError = nullptr;
+    FDrawLater = true;
+    FWorker.Start(Handle(), kInstallProgressMessage,
+                  [choices = InstallChoices()](TProgressSink& Sink) { ::Install(choices, Sink); });
+}
+
+LRESULT TSetupForm::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (Msg == kInstallProgressMessage) {
+        Application.Invoke([this] { InstallProgress(); });
+        return 0;
+    }
+    return TForm::Message(Msg, WParam, LParam);
+}
+
+void TSetupForm::InstallProgress() {
+    if (!FRunEnded) {
+        TInstallWorker::TBatch batch = FWorker.Take();
+        for (TInstallWorker::TLine& line : batch.Lines)
+            FPendingLines.push_back(std::move(line));
+        ProgressBar.SetProgress(batch.Done, batch.Total);
+        FRunEnded = batch.Ended;
+        FRunError = batch.Error;
+    }
+    // The lines in order; a long backlog is shown in slices so the window keeps answering.
+    const DWORD start = GetTickCount();
+    while (!FPendingLines.empty() && GetTickCount() - start < kLogSliceMs) {
+        ShowInfo(FPendingLines.front().Text, FPendingLines.front().SameLine);
+        FPendingLines.pop_front();
+    }
+    UpdateWindow(ScrollBox.Handle());
+    if (!FPendingLines.empty()) {
+        PostMessageA(Handle(), kInstallProgressMessage, 0, 0);
         return;
     }
+    if (!FRunEnded)
+        return;
+    // The run has ended and every line is shown.
+    FRunEnded = false;
+    FDrawLater = false;
     CloseBtnX.SetEnabled(true);
+    SetFocus(CloseBtnX.Handle());
+    if (FRunError) {
+        // The run has logged the failure; the standard error box shows it.
+        std::exception_ptr error = FRunError;
+        FRunError = nullptr;
+        std::rethrow_exception(error);
+    }
 }
 
 void TSetupForm::ShowInfo(const std::string& Text, bool SameLine) {
     InfoText.Add(Text, SameLine);
     ScrollBox.ContentChanged();
     ScrollBox.ScrollToEnd();
-    // The run does not return to the event loop: paint the new line now. Only the log
-    // changes while the run goes on.
-    RedrawWindow(ScrollBox.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // A run on this thread does not return to the event loop: paint the new line now. Only
+    // the log changes while the run goes on.
+    if (!FDrawLater)
+        RedrawWindow(ScrollBox.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void TSetupForm::CopyItems(const std::string& Spec, bool IntoLanguageFolder) {
@@ -342,6 +422,10 @@ void TSetupForm::CopyItems(const std::string& Spec, bool IntoLanguageFolder) {
 }
 
 void TSetupForm::Install() {
+    ::Install(InstallChoices(), *this);
+}
+
+TInstallChoices TSetupForm::InstallChoices() const {
     TInstallChoices choices;
     choices.HostDir = PathEdit.Text();
     choices.Manual = ManualCheck.Checked();
@@ -351,5 +435,5 @@ void TSetupForm::Install() {
     for (int i = 0; i < PrefSetsList.Count(); ++i)
         if (PrefSetsList.Checked(i))
             choices.PrefSetPaths.push_back(PrefSetsList.Value(i));
-    ::Install(choices, *this);
+    return choices;
 }

@@ -3,6 +3,7 @@
 // pages lead the user from the host folder over the items and the preference sets to the
 // installation run, whose progress it shows in its log.
 
+#include "install/InstallRun.h"
 #include "install/ProgressSink.h"
 #include "shellbrowser/ShellBrowser.h"
 #include "ui/CheckBox.h"
@@ -16,7 +17,11 @@
 #include "ui/PageControl.h"
 #include "ui/Panel.h"
 #include "ui/PictureButton.h"
+#include "ui/ProgressBar.h"
 #include "ui/ScrollBox.h"
+#include "wizard/InstallWorker.h"
+
+#include <deque>
 
 #include <memory>
 #include <string>
@@ -56,6 +61,7 @@ class TSetupForm : public TForm, public TProgressSink {
     TPictureButton SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4;
     TCheckListBox PrefSetsList;
     TLabel PreferenceSetLabel;
+    TProgressBar ProgressBar; // page 4: files copied, then sets saved
 
     // --- event handlers ---
     void BackBtnClick();
@@ -66,25 +72,48 @@ class TSetupForm : public TForm, public TProgressSink {
     void FormActivate();
     void BrowseBtnClick();
     void CloseBtnClick();
-    // Clears the log, shows the progress page, runs Install and enables CloseBtnX, also when
-    // a preference set could not be saved (that error is shown and logged).
+    // Clears the log, shows the progress page and starts the installation run on a thread of
+    // its own; the window goes on answering while it works. Its lines reach the log in order
+    // and the progress bar follows it. When it has ended, CloseBtnX is enabled and takes the
+    // focus, also when a preference set could not be saved (that error is shown and logged).
+    // Until then the window cannot be closed.
     void FinishBtnClick();
+    // True while the installation run works.
+    bool Installing() const { return FWorker.Running(); }
     void PageControlChange() {} // the tabs are hidden: the user never changes the page
 
     // --- further operations ---
     // Appends a line to the progress log (or to its last line), keeps the newest line in
     // view and repaints at once.
     void ShowInfo(const std::string& Text, bool SameLine) override;
+    // Shows the run's progress in ProgressBar.
+    void ShowProgress(int Done, int Total) override { ProgressBar.SetProgress(Done, Total); }
     // Copies the items of Spec into the host folder of PathEdit (or its language folder).
     void CopyItems(const std::string& Spec, bool IntoLanguageFolder);
-    // The installation run with the state of the item boxes and the checked preference sets.
+    // The installation run with the state of the item boxes and the checked preference sets,
+    // on this thread (FinishBtnClick runs the same on a thread of its own).
     void Install();
 
+  protected:
+    LRESULT Message(UINT Msg, WPARAM WParam, LPARAM LParam) override;
+
   private:
+    TInstallChoices InstallChoices() const;
+    // Takes what the run has written since the last call; ends the run when it has ended.
+    void InstallProgress();
+    void DefaultKey();
+    void CancelKey();
     void CreateComponents();
     void CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureButton* Back,
                           TPictureButton* Next, TPictureButton* Finish);
     void PresetItemChecks();
     void ProposeHostFolder();
     void FillPreferenceSets();
+
+    std::deque<TInstallWorker::TLine> FPendingLines; // taken from the run, not yet shown
+    bool FRunEnded = false;                          // the run has ended; lines may wait
+    std::exception_ptr FRunError;
+    bool FDrawLater = false; // the event loop paints the log (the run works elsewhere)
+    // Last, so that it waits for the run before the controls go.
+    TInstallWorker FWorker;
 };

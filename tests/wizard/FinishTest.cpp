@@ -36,6 +36,7 @@ class TFinishTest : public TWizardTest {
 TEST_F(TFinishTest, FinishRunsTheInstallationAndThenEnablesClose) {
     ASSERT_EQ(Form->PrefSetsList.Count(), 1);
     Press(Form->SpeedButton4);
+    WaitForInstallation();
 
     EXPECT_TRUE(Boxes->Texts().empty());
     EXPECT_EQ(Form->PageControl.ActivePage(), &Form->TabSheet4);
@@ -59,6 +60,7 @@ TEST_F(TFinishTest, SaveFailureIsShownLoggedAndCloseStaysPossible) {
     {
         const THeldFile held(SetPath, true); // readable, but it cannot be replaced
         Press(Form->SpeedButton4);
+        WaitForInstallation();
     }
     const std::vector<std::string> texts = Boxes->Texts();
     ASSERT_EQ(texts.size(), 1u);
