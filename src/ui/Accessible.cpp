@@ -2,6 +2,9 @@
 
 #include <oleacc.h>
 
+// The interface id is taken from the header (__uuidof): the import library's IID_IAccessible
+// does not resolve to the id's bytes with every toolchain.
+
 #include <string>
 
 namespace {
@@ -39,7 +42,7 @@ class TAccessibleProxy : public IAccessible {
         if (!Object)
             return E_POINTER;
         if (IsEqualIID(Id, IID_IUnknown) || IsEqualIID(Id, IID_IDispatch) ||
-            IsEqualIID(Id, IID_IAccessible)) {
+            IsEqualIID(Id, __uuidof(IAccessible))) {
             *Object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -206,13 +209,13 @@ LRESULT AccessibleObject(HWND Window, const TAccessibleTraits& Traits, WPARAM WP
     if (static_cast<LONG>(LParam) != OBJID_CLIENT)
         return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(Window, OBJID_CLIENT, IID_IAccessible,
+    if (FAILED(CreateStdAccessibleObject(Window, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(&standard))) ||
         !standard)
         return 0;
     Handled = true;
     auto* proxy = new TAccessibleProxy(Window, Traits, standard);
-    const LRESULT result = LresultFromObject(IID_IAccessible, WParam, proxy);
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), WParam, proxy);
     proxy->Release(); // LresultFromObject holds its own reference
     return result;
 }

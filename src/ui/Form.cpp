@@ -76,8 +76,13 @@ int TForm::Run() {
 
 void TForm::DispatchLoopMessage(MSG& Msg) {
     // Tab, the arrow keys, Enter, Esc and the accelerators work as in a dialog. Enter and Esc
-    // reach the window as the commands IDOK and IDCANCEL.
-    if (Application.MainWindow && IsDialogMessageA(Application.MainWindow, &Msg))
+    // reach the window as the commands IDOK and IDCANCEL. A character for a window that a page
+    // change has hidden goes straight to it: some dialog managers search accelerators from
+    // there without end.
+    const bool hiddenCharTarget =
+        (Msg.message == WM_CHAR || Msg.message == WM_SYSCHAR) && !IsWindowVisible(Msg.hwnd);
+    if (Application.MainWindow && !hiddenCharTarget &&
+        IsDialogMessageA(Application.MainWindow, &Msg))
         return;
     TranslateMessage(&Msg);
     DispatchMessageA(&Msg);

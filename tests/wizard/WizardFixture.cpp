@@ -163,7 +163,9 @@ void TWizardTest::PostKey(WORD Key, bool Shift, bool Control) {
     SetKeyboardState(pressed);
     const HWND target = GetFocus() ? GetFocus() : Application.MainWindow;
     const UINT scan = MapVirtualKeyA(Key, MAPVK_VK_TO_VSC);
+    // The release comes after what the press gave (WM_CHAR), as from a keyboard.
     PostMessageA(target, WM_KEYDOWN, Key, 1 | (scan << 16));
+    Pump();
     PostMessageA(target, WM_KEYUP, Key, 1 | (scan << 16) | (3u << 30));
     Pump();
     SetKeyboardState(keys);
