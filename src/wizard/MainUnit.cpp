@@ -398,13 +398,17 @@ void TSetupForm::InstallProgress() {
     FRunEnded = false;
     FDrawLater = false;
     CloseBtnX.SetEnabled(true);
-    SetFocus(CloseBtnX.Handle());
     if (FRunError) {
         // The run has logged the failure; the standard error box shows it.
         std::exception_ptr error = FRunError;
         FRunError = nullptr;
-        std::rethrow_exception(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& E) {
+            Application.ShowException(E);
+        }
     }
+    SetFocus(CloseBtnX.Handle());
 }
 
 void TSetupForm::ShowInfo(const std::string& Text, bool SameLine) {
