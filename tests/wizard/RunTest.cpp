@@ -135,6 +135,7 @@ TEST_F(TRunTest, NoWayOutWhileTheRunWorksAndEveryWayAfterwards) {
         TSetupForm& f = FormOnSetsPage();
         Press(f.SpeedButton4);
         ASSERT_TRUE(f.Installing());
+        ASSERT_EQ(GetFocus(), f.InfoText.Handle()); // the first control of the page
         way.Take(f);
         WaitForInstallation();
         // The window stayed and the run went to its end: every set fully saved.
