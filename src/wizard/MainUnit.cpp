@@ -387,7 +387,9 @@ void TSetupForm::InstallProgress() {
         ShowInfo(FPendingLines.front().Text, FPendingLines.front().SameLine);
         FPendingLines.pop_front();
     }
-    UpdateWindow(ScrollBox.Handle());
+    // Messages of the run may follow each other without a gap, in which the system would
+    // paint: whatever needs it is painted here.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (!FPendingLines.empty()) {
         PostMessageA(Handle(), kInstallProgressMessage, 0, 0);
         return;
