@@ -23,6 +23,10 @@ class TInstallRun {
 
     TInstallResult Run() {
         LoadSets();
+        // Progress: the files to copy, counted first, then the checked sets.
+        FTotal = CountFiles() + static_cast<int>(FChoices.PrefSetPaths.size());
+        FSink.ShowProgress(0, FTotal);
+        FCopier.OnFileDone = [this] { Step(); };
         if (FCopier.CopyItems(FLanguageFileName, false) > 0)
             SetPreference(FPrefFiles, "Preferences", "Language", FLanguageFileName, true);
         FCopier.CopyItems(SetupValue(kKeyFiles), false);
@@ -38,6 +42,7 @@ class TInstallRun {
             ApplyFonts();
         }
         SaveSets();
+        FSink.ShowProgress(FTotal, FTotal);
         const TInstallResult result{FCopier.FailedCount(), FSetsFailed, FFragmentsFailed};
         if (result.Failures() > 0)
             FSink.ShowInfo(
@@ -50,6 +55,22 @@ class TInstallRun {
 
   private:
     std::string SetupValue(const char* Key) const { return GetSetupValue(FPack, Key, ""); }
+
+    void Step() { FSink.ShowProgress(++FDone, FTotal); }
+
+    // The copies that Run makes, as its CopyItems calls will find the data folder.
+    int CountFiles() const {
+        int count = FCopier.CountItems(FLanguageFileName) +
+                    FCopier.CountItems(SetupValue(kKeyFiles)) +
+                    FCopier.CountItems(SetupValue(kKeyLangFiles));
+        if (FChoices.Manual)
+            count += FCopier.CountItems(SetupValue(kKeyManual));
+        if (FChoices.Templates)
+            count += FCopier.CountItems("DIR=" + SetupValue(kKeyTemplates));
+        if (FChoices.Reports)
+            count += FCopier.CountItems("DIR=" + SetupValue(kKeyReports));
+        return count;
+    }
 
     void LoadSets() {
         for (const std::string& path : FChoices.PrefSetPaths) {
@@ -101,14 +122,15 @@ class TInstallRun {
 
     void SaveSets() {
         for (const auto& set : FPrefFiles) {
-            if (!set->Modified)
-                continue;
-            try {
-                set->Ini->SaveToFile(set->FileName);
-            } catch (const std::exception& error) {
-                FSink.ShowInfo(SetNotSavedLine(error.what()), false);
-                throw;
+            if (set->Modified) {
+                try {
+                    set->Ini->SaveToFile(set->FileName);
+                } catch (const std::exception& error) {
+                    FSink.ShowInfo(SetNotSavedLine(error.what()), false);
+                    throw;
+                }
             }
+            Step();
         }
     }
 
@@ -120,6 +142,7 @@ class TInstallRun {
     TPrefFiles FPrefFiles;
     int FSetsFailed = 0;
     int FFragmentsFailed = 0;
+    int FDone = 0, FTotal = 0;
 };
 } // namespace
 

@@ -96,6 +96,34 @@ void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name
         ++FFailedCount;
     }
     ++FCopiedCount;
+    if (OnFileDone)
+        OnFileDone();
+}
+
+int TItemCopier::CountItems(const std::string& ItemList) const {
+    if (ItemList.empty())
+        return 0;
+    const TItemList list = ParseItemList(ItemList);
+    int count = 0;
+    for (const std::string& item : list.Items) {
+        if (!IsSafeRelativePath(item))
+            continue;
+        count += list.Folders ? CountDirectory(item) : 1;
+    }
+    return count;
+}
+
+int TItemCopier::CountDirectory(const std::string& Folder) const {
+    int count = 0;
+    const std::string pattern = FDataFolder + AddBackslash(Folder) + "*.*";
+    for (TFileSearch search(pattern); search.Found(); search.Next()) {
+        const std::string name = search.Name();
+        // The entries that CopyDirectory passes over.
+        if (search.IsHiddenOrSystem() || name.empty() || name[0] == '.')
+            continue;
+        count += search.IsFolder() ? CountDirectory(AddBackslash(Folder) + name) : 1;
+    }
+    return count;
 }
 
 void TItemCopier::CopyDirectory(const std::string& Folder) {

@@ -5,6 +5,7 @@
 #include "install/ProgressSink.h"
 #include "pack/Pack.h"
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -27,9 +28,14 @@ class TItemCopier {
 
     // Copies that failed plus items refused, over all CopyItems calls of this copier.
     int FailedCount() const { return FFailedCount; }
+    // The copies (attempts) that CopyItems(ItemList) would make now, without copying.
+    int CountItems(const std::string& ItemList) const;
+
+    std::function<void()> OnFileDone; // after each copy attempt
 
   private:
     bool EnsureFolder(const std::string& Folder);
+    int CountDirectory(const std::string& Folder) const;
 
     std::string FDataFolder;
     std::string FHostDir;

@@ -9,4 +9,7 @@ class TProgressSink {
     virtual ~TProgressSink() = default;
     // Appends Text as a line of its own (SameLine false) or to the last line (SameLine true).
     virtual void ShowInfo(const std::string& Text, bool SameLine) = 0;
+    // The work done so far: Done steps out of Total (the files to copy, then the preference
+    // sets to save). Total is known before the first file is copied.
+    virtual void ShowProgress(int /*Done*/, int /*Total*/) {}
 };

@@ -24,6 +24,10 @@ const TTextRowInfo kTextRows[] = {
      "Select the translated items you want to install", TDefaultSource::ControlCaption, false},
     {"SELDIR", "", "S-SELECT DIRECTORY", "Select directory", TDefaultSource::BuiltIn, false},
     {"DONE", "Messages", "S-CHECKINGNEWS DONE", "Done", TDefaultSource::BuiltIn, false},
+    // The host's own edit menu has the words; its captions carry accelerators.
+    {"COPY", "TessalyForm", "EditMenu.EditCopyItem", "Copy", TDefaultSource::BuiltIn, true},
+    {"SELECTALL", "TessalyForm", "EditMenu.EditSelectAllItem", "Select all",
+     TDefaultSource::BuiltIn, true},
 };
 static_assert(sizeof(kTextRows) / sizeof(kTextRows[0]) == kLastTextRow - kFirstTextRow + 1);
 

@@ -36,9 +36,11 @@ enum TTextRow {
     kRowItemsLabel,      // caption of ItemListLabel
     kRowSelectDirectory, // WindowTitle of the folder dialog, on each press of Browse
     kRowDone,            // the closing progress line of the installation run
+    kRowCopy,            // "Copy" in the context menu of the progress log
+    kRowSelectAll,       // "Select all" in the context menu of the progress log
 };
 constexpr int kFirstTextRow = kRowManual;
-constexpr int kLastTextRow = kRowDone;
+constexpr int kLastTextRow = kRowSelectAll;
 
 // Where a row's default text comes from.
 enum class TDefaultSource {

@@ -24,6 +24,10 @@ int TCheckListBox::Add(const std::string& Text, const std::string& Value) {
         SendMessageA(FHandle, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
     FValues.push_back(Value);
     SetChecked(index, false);
+    // The first entry is the current one, so Space and the arrow keys work from the start.
+    if (index == 0)
+        ListView_SetItemState(FHandle, 0, LVIS_FOCUSED | LVIS_SELECTED,
+                              LVIS_FOCUSED | LVIS_SELECTED);
     ListView_SetColumnWidth(FHandle, 0, LVSCW_AUTOSIZE_USEHEADER);
     return index;
 }
@@ -49,4 +53,9 @@ bool TCheckListBox::Checked(int Index) const {
 
 void TCheckListBox::SetChecked(int Index, bool Value) {
     ListView_SetCheckState(FHandle, Index, Value ? TRUE : FALSE);
+}
+
+int TCheckListBox::Current() const {
+    return static_cast<int>(
+        SendMessageA(FHandle, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
 }

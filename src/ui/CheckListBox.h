@@ -13,7 +13,7 @@ struct TCheckListBoxArgs {
 class TCheckListBox : public TControl {
   public:
     void Create(const TCheckListBoxArgs& Args);
-    // Appends an entry, unchecked; gives its index.
+    // Appends an entry, unchecked; gives its index. The first entry becomes the current one.
     int Add(const std::string& Text, const std::string& Value);
     void Clear();
     int Count() const { return static_cast<int>(FValues.size()); }
@@ -21,6 +21,8 @@ class TCheckListBox : public TControl {
     const std::string& Value(int Index) const { return FValues[Index]; }
     bool Checked(int Index) const;
     void SetChecked(int Index, bool Value);
+    // The entry that has the keyboard's attention, or -1.
+    int Current() const;
 
   private:
     std::vector<std::string> FValues; // by entry index; entries are never reordered

@@ -90,6 +90,15 @@ bool TControl::ContainerMessage(HWND, UINT Msg, WPARAM WParam, LPARAM LParam, LR
         }
         return false;
     }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(LParam);
+        TControl* child = FromHandle(item->hwndItem);
+        if (child && child->DrawItem(*item)) {
+            Result = TRUE;
+            return true;
+        }
+        return false;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
         // Labels and check boxes lie on the button face of their container.

@@ -49,6 +49,8 @@ class TControl {
     virtual void Command(WORD /*Code*/) {}
     // A WM_NOTIFY about this control, sent to its parent.
     virtual LRESULT Notify(NMHDR* /*Header*/) { return 0; }
+    // WM_DRAWITEM for this owner-drawn control, sent to its parent; true when drawn.
+    virtual bool DrawItem(const DRAWITEMSTRUCT& /*Item*/) { return false; }
     // Registers a window class whose behaviour lives in the wrappers' Message (once per name).
     static void RegisterClassOnce(const char* ClassName, UINT Style = CS_HREDRAW | CS_VREDRAW);
     // What every window that holds controls does for its children: routes notifications to

@@ -3,6 +3,7 @@
 #include "common/SetupError.h"
 #include "ui/Application.h"
 #include "ui/Dpi.h"
+#include "ui/PictureButton.h"
 
 namespace {
 const char* const kFormClass = "SetupForm";
@@ -68,14 +69,23 @@ void TForm::Close() {
 
 int TForm::Run() {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        // Tab and arrow keys move between the controls as in a dialog.
-        if (Application.MainWindow && IsDialogMessageA(Application.MainWindow, &msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchLoopMessage(msg);
     return static_cast<int>(msg.wParam);
+}
+
+void TForm::DispatchLoopMessage(MSG& Msg) {
+    // Tab, the arrow keys, Enter, Esc and the accelerators work as in a dialog. Enter and Esc
+    // reach the window as the commands IDOK and IDCANCEL. A character for a window that a page
+    // change has hidden goes straight to it: some dialog managers search accelerators from
+    // there without end.
+    const bool hiddenCharTarget =
+        (Msg.message == WM_CHAR || Msg.message == WM_SYSCHAR) && !IsWindowVisible(Msg.hwnd);
+    if (Application.MainWindow && !hiddenCharTarget &&
+        IsDialogMessageA(Application.MainWindow, &Msg))
+        return;
+    TranslateMessage(&Msg);
+    DispatchMessageA(&Msg);
 }
 
 LRESULT TForm::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -93,7 +103,35 @@ LRESULT TForm::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
         if (LOWORD(WParam) != WA_INACTIVE)
             Application.Invoke(OnActivate);
         return Default(Msg, WParam, LParam);
+    case WM_COMMAND:
+        // From the dialog manager: IDOK for Enter, IDCANCEL for Esc.
+        // Enter on a picture button presses that button (the dialog manager only presses
+        // the buttons it draws itself).
+        if (LParam == 0 && (LOWORD(WParam) == IDOK || LOWORD(WParam) == IDCANCEL)) {
+            auto* button = dynamic_cast<TPictureButton*>(FromHandle(GetFocus()));
+            if (LOWORD(WParam) == IDOK && button)
+                button->Click();
+            else
+                Application.Invoke(LOWORD(WParam) == IDOK ? OnDefaultKey : OnCancelKey);
+            return 0;
+        }
+        return Default(Msg, WParam, LParam);
+    case WM_NEXTDLGCTL: {
+        // The dialog manager moves the focus so for an accelerator of a label.
+        HWND next = reinterpret_cast<HWND>(WParam);
+        if (!LOWORD(LParam))
+            next = GetNextDlgTabItem(FHandle, GetFocus(), WParam != 0 ? TRUE : FALSE);
+        if (next && IsChild(FHandle, next))
+            SetFocus(next);
+        return 0;
+    }
     case WM_CLOSE:
+        if (OnCloseQuery) {
+            bool close = true;
+            Application.Invoke([&] { close = OnCloseQuery(); });
+            if (!close)
+                return 0;
+        }
         DestroyWindow(FHandle);
         return 0;
     case WM_DESTROY:

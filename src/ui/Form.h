@@ -23,9 +23,16 @@ class TForm : public TCustomControl {
     void Close();
     // Runs the event loop until the program is asked to end; gives the exit code.
     static int Run();
+    // Handles one message of the event loop: the keys that move between controls and the
+    // Enter, Esc and Alt+letter keys first, as in a dialog, then the rest.
+    static void DispatchLoopMessage(MSG& Msg);
 
     TAlignList Children;
-    std::function<void()> OnActivate; // each time the window becomes the active one
+    std::function<void()> OnActivate;   // each time the window becomes the active one
+    std::function<void()> OnDefaultKey; // Enter, unless a push button has the focus
+    std::function<void()> OnCancelKey;  // Esc
+    // Asked before the window closes (close box, Alt+F4, Close); false keeps it open.
+    std::function<bool()> OnCloseQuery;
 
   protected:
     LRESULT Message(UINT Msg, WPARAM WParam, LPARAM LParam) override;

@@ -1,15 +1,14 @@
 #include "ui/PictureButton.h"
 
+#include "pictures/Resample.h"
+#include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/Dpi.h"
-#include "pictures/Resample.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
+#include <oleacc.h>
 
 namespace {
-const char* const kButtonClass = "SetupPictureButton";
-
 // The picture at the system DPI, laid over the button face.
 TBitmap ButtonImage(const TPixels& Picture) {
     if (Picture.Width <= 0 || Picture.Height <= 0)
@@ -29,12 +28,11 @@ TPictureButton::~TPictureButton() {
 }
 
 void TPictureButton::Create(const TPictureButtonArgs& Args) {
-    RegisterClassOnce(kButtonClass);
     FFlat = Args.Flat;
     FPicture = ButtonImage(Args.Picture);
     FGreyedPicture = ButtonImage(Args.GreyedPicture);
-    TControl::Create(kButtonClass, WS_VISIBLE | WS_CLIPSIBLINGS, 0, Args.Parent, Args.Left,
-                     Args.Top, Args.Width, Args.Height, Args.Action);
+    TControl::Create("BUTTON", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW, 0,
+                     Args.Parent, Args.Left, Args.Top, Args.Width, Args.Height, Args.Action);
     SetEnabled(Args.Enabled);
 
     FTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
@@ -57,83 +55,78 @@ void TPictureButton::Click() {
         Application.Invoke(OnClick);
 }
 
-bool TPictureButton::MouseInside(LPARAM LParam) const {
-    RECT r{};
-    GetClientRect(FHandle, &r);
-    const POINT p{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
-    return PtInRect(&r, p) != FALSE;
+void TPictureButton::Command(WORD Code) {
+    if (Code == BN_CLICKED)
+        Click(); // may close the window; nothing of it is used afterwards
 }
 
-void TPictureButton::SetState(bool Pressed, bool Hot) {
-    if (Pressed == FPressed && Hot == FHot)
+void TPictureButton::SetHot(bool Hot) {
+    if (Hot == FHot)
         return;
-    FPressed = Pressed;
     FHot = Hot;
-    InvalidateRect(FHandle, nullptr, TRUE);
+    if (FFlat)
+        InvalidateRect(FHandle, nullptr, FALSE);
 }
 
 LRESULT TPictureButton::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
     switch (Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        // Pressed without taking the focus away from the control the user is typing in.
-        FTracking = true;
-        SetCapture(FHandle);
-        SetState(true, true);
-        return 0;
-    case WM_MOUSEMOVE: {
-        const bool inside = MouseInside(LParam);
-        if (!FHot && inside) {
+    case WM_MOUSEMOVE:
+        if (!FHot) {
             TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, FHandle, 0};
             TrackMouseEvent(&track);
+            SetHot(true);
         }
-        SetState(FTracking && inside, inside);
-        return 0;
-    }
+        break;
     case WM_MOUSELEAVE:
-        SetState(FPressed, false);
-        return 0;
-    case WM_LBUTTONUP: {
-        const bool clicked = FTracking && MouseInside(LParam);
-        FTracking = false;
-        ReleaseCapture();
-        SetState(false, MouseInside(LParam));
-        if (clicked)
-            Click(); // may close the window; nothing of it is used afterwards
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        FTracking = false;
-        SetState(false, FHot);
-        return 0;
+        SetHot(false);
+        break;
     case BM_CLICK:
-        Click();
-        return 0;
+        // A disabled button ignores it, as it ignores the mouse.
+        if (!IsWindowEnabled(FHandle))
+            return 0;
+        break;
     case WM_ENABLE:
-        FTracking = false;
-        SetState(false, false);
-        InvalidateRect(FHandle, nullptr, TRUE);
-        return 0;
+        SetHot(false);
+        break;
     case WM_ERASEBKGND:
-        return 1;
-    default:
-        return TCustomControl::Message(Msg, WParam, LParam);
+        return 1; // DrawItem fills the whole button
+    case WM_GETOBJECT: {
+        bool handled = false;
+        const LRESULT result = AccessibleObject(
+            FHandle, {ROLE_SYSTEM_PUSHBUTTON, true, false, "Press"}, WParam, LParam, handled);
+        if (handled)
+            return result;
+        break;
     }
+    default:
+        break;
+    }
+    return Default(Msg, WParam, LParam);
 }
 
-void TPictureButton::Paint(HDC DC, const RECT&) {
-    RECT box{};
-    GetClientRect(FHandle, &box);
-    FillRect(DC, &box, GetSysColorBrush(COLOR_BTNFACE));
-    const bool enabled = IsWindowEnabled(FHandle) != FALSE;
+bool TPictureButton::DrawItem(const DRAWITEMSTRUCT& Item) {
+    const HDC dc = Item.hDC;
+    RECT box = Item.rcItem;
+    FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+    const bool enabled = (Item.itemState & ODS_DISABLED) == 0;
+    const bool pressed = (Item.itemState & ODS_SELECTED) != 0;
     if (!FFlat)
-        DrawFrameControl(DC, &box, DFC_BUTTON, DFCS_BUTTONPUSH | (FPressed ? DFCS_PUSHED : 0));
-    else if (enabled && FPressed)
-        DrawEdge(DC, &box, BDR_SUNKENOUTER, BF_RECT);
+        DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    else if (enabled && pressed)
+        DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
     else if (enabled && FHot)
-        DrawEdge(DC, &box, BDR_RAISEDINNER, BF_RECT);
+        DrawEdge(dc, &box, BDR_RAISEDINNER, BF_RECT);
     const TBitmap& picture = enabled ? FPicture : FGreyedPicture;
-    const int shift = FPressed ? 1 : 0;
-    picture.Draw(DC, (box.right - picture.Width()) / 2 + shift,
-                 (box.bottom - picture.Height()) / 2 + shift);
+    const int shift = pressed ? 1 : 0;
+    picture.Draw(dc, (box.right - box.left - picture.Width()) / 2 + box.left + shift,
+                 (box.bottom - box.top - picture.Height()) / 2 + box.top + shift);
+    // The focus rectangle only while the keyboard cues are shown (after a key was used).
+    const LRESULT cues = SendMessageA(FHandle, WM_QUERYUISTATE, 0, 0);
+    if ((Item.itemState & ODS_FOCUS) && !(Item.itemState & ODS_NOFOCUSRECT) &&
+        !(cues & UISF_HIDEFOCUS)) {
+        RECT focus = box;
+        InflateRect(&focus, -Scale(FFlat ? 2 : 3), -Scale(FFlat ? 2 : 3));
+        DrawFocusRect(dc, &focus);
+    }
+    return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// TPictureButton: a button that shows a picture (a greyed one while disabled) instead of text.
-// It never takes the keyboard focus. Its action name is its window text and its tooltip, so
-// screen readers and test drivers find it; BM_CLICK presses it.
+// TPictureButton: a push button (an owner-drawn BUTTON) that shows a picture, a greyed one while
+// disabled, instead of text. It takes the focus with Tab, shows a focus rectangle when the
+// keyboard cues are on and is pressed with Space, a click or BM_CLICK. Its window text is its
+// action name and its tooltip; to accessibility it is a push button of that name.
 
 #include "ui/Bitmap.h"
 #include "ui/Control.h"
@@ -18,7 +19,7 @@ struct TPictureButtonArgs {
     bool Enabled = true;
 };
 
-class TPictureButton : public TCustomControl {
+class TPictureButton : public TControl {
   public:
     ~TPictureButton() override;
     void Create(const TPictureButtonArgs& Args);
@@ -29,16 +30,14 @@ class TPictureButton : public TCustomControl {
 
   protected:
     LRESULT Message(UINT Msg, WPARAM WParam, LPARAM LParam) override;
-    void Paint(HDC DC, const RECT& Area) override;
+    void Command(WORD Code) override;
+    bool DrawItem(const DRAWITEMSTRUCT& Item) override;
 
   private:
-    bool MouseInside(LPARAM LParam) const;
-    void SetState(bool Pressed, bool Hot);
+    void SetHot(bool Hot);
 
     TBitmap FPicture, FGreyedPicture;
     bool FFlat = false;
-    bool FTracking = false; // the mouse button went down here and is held
-    bool FPressed = false;
-    bool FHot = false;
+    bool FHot = false; // the mouse is over the button
     HWND FTip = nullptr;
 };

@@ -25,6 +25,10 @@ namespace {
 // Positions of the navigation buttons on every page (96-DPI units).
 const int kNavTop = 140, kNavWidth = 43, kNavHeight = 27;
 const int kCloseLeft = 345, kBackLeft = 390, kNextLeft = 436, kFinishLeft = 481;
+// The run's lines are waiting (posted by the worker to the form).
+const UINT kInstallProgressMessage = WM_APP + 1;
+// The longest stretch the form spends on waiting lines before it answers other messages.
+const DWORD kLogSliceMs = 20;
 
 TPictureButtonArgs NavButton(HWND Page, int Left, TButtonGlyph Glyph, const char* Action,
                              bool Enabled) {
@@ -66,6 +70,10 @@ void TSetupForm::CreateComponents() {
     // As designed: the items page active and its tab visible, until start-up moves on.
     PageControl.SetActivePage(TabSheet2);
     OnActivate = [this] { FormActivate(); };
+    OnDefaultKey = [this] { DefaultKey(); };
+    OnCancelKey = [this] { CancelKey(); };
+    // No run is cut off between two sets.
+    OnCloseQuery = [this] { return !Installing(); };
 }
 
 // The window, its panels, the titles, the page control with its four pages and the banner.
@@ -142,6 +150,9 @@ void TSetupForm::CreateFrame() {
 void TSetupForm::CreateHostFolderPage() {
     PathEdit.Create({TabSheet1.Handle(), 8, 24, 490, 21, "c:\\program files\\"});
     PathEditLabel.Create({TabSheet1.Handle(), 8, 8, 484, 13, "Select the Tessaly directory"});
+    // Before the edit in the window order, so an accelerator in its text leads to the edit.
+    SetWindowPos(PathEditLabel.Handle(), HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     TPictureButtonArgs browse;
     browse.Parent = TabSheet1.Handle();
     browse.Left = 500;
@@ -183,11 +194,12 @@ void TSetupForm::CreatePreferenceSetsPage() {
     SpeedButton3.SetEnabled(false);
 }
 
-// Page 4: the progress log and the button that ends the wizard.
+// Page 4: the progress log, the progress bar beside the button that ends the wizard.
 void TSetupForm::CreateProgressPage() {
-    ScrollBox.Create({TabSheet4.Handle(), 8, 7, 461, 161});
+    ScrollBox.Create({TabSheet4.Handle(), 8, 7, 461, 129});
     InfoText.Create({ScrollBox.Handle(), "InfoText"});
     ScrollBox.SetContent(InfoText, InfoText, 3);
+    ProgressBar.Create({TabSheet4.Handle(), 8, 143, 461, 21});
     CloseBtnX.Create(
         NavButton(TabSheet4.Handle(), kFinishLeft, TButtonGlyph::CloseFinal, "Close", false));
     CloseBtnX.OnClick = [this] { CloseBtnClick(); };
@@ -242,6 +254,7 @@ void TSetupForm::TranslateTexts() {
     PathEditLabel.SetCaption(TranslateRow(FPack, kRowPathLabel, PathEditLabel.Caption()));
     ItemListLabel.SetCaption(TranslateRow(FPack, kRowItemsLabel, ItemListLabel.Caption()));
     SetCaption(TitlePanel.Caption() + " - " + languagePanel.Caption());
+    InfoText.SetMenuTexts(TranslateRow(FPack, kRowCopy), TranslateRow(FPack, kRowSelectAll));
 }
 
 void TSetupForm::PresetItemChecks() {
@@ -330,20 +343,97 @@ void TSetupForm::CloseBtnClick() {
     Close();
 }
 
+// Enter: the page's way forward.
+void TSetupForm::DefaultKey() {
+    TPanel* page = PageControl.ActivePage();
+    if (page == &TabSheet1)
+        NextBtn1.Click();
+    else if (page == &TabSheet2)
+        NextBtn2.Click();
+    else if (page == &TabSheet3)
+        SpeedButton4.Click();
+    else if (page == &TabSheet4)
+        CloseBtnX.Click(); // nothing while the run works: the button is disabled
+}
+
+// Esc: what the page's close button does, where it is enabled.
+void TSetupForm::CancelKey() {
+    TPanel* page = PageControl.ActivePage();
+    if (page == &TabSheet1)
+        CloseBtn1.Click();
+    else if (page == &TabSheet2)
+        CloseBtn2.Click();
+    else if (page == &TabSheet3)
+        SpeedButton1.Click();
+    else if (page == &TabSheet4)
+        CloseBtnX.Click();
+}
+
 void TSetupForm::FinishBtnClick() {
     InfoText.Clear();
     ScrollBox.ContentChanged();
+    ProgressBar.SetProgress(0, 0);
     PageControl.SetActivePage(TabSheet4);
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    try {
-        ExitCode = ExitCodeOfRun(Install().Failures());
-    } catch (const std::exception& E) {
-        // The run has logged the failure; the user can still leave with the wizard's button.
-        ExitCode = kExitSetNotSaved;
-        CloseBtnX.SetEnabled(true);
-        Application.ShowException(E);
+    FPendingLines.clear();
+    FRunEnded = false;
+    FRunError = nullptr;
+    FDrawLater = true;
+    FWorker.Start(Handle(), kInstallProgressMessage,
+                  [this, choices = InstallChoices()](TProgressSink& Sink) {
+                      // Read by the GUI thread only after the worker has reported the end.
+                      FRunResult = RunInstallation(FPack, choices, Sink);
+                  });
+}
+
+LRESULT TSetupForm::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (Msg == kInstallProgressMessage) {
+        Application.Invoke([this] { InstallProgress(); });
+        return 0;
     }
+    return TForm::Message(Msg, WParam, LParam);
+}
+
+void TSetupForm::InstallProgress() {
+    if (!FRunEnded) {
+        TInstallWorker::TBatch batch = FWorker.Take();
+        for (TInstallWorker::TLine& line : batch.Lines)
+            FPendingLines.push_back(std::move(line));
+        ProgressBar.SetProgress(batch.Done, batch.Total);
+        FRunEnded = batch.Ended;
+        FRunError = batch.Error;
+    }
+    // The lines in order; a long backlog is shown in slices so the window keeps answering.
+    const DWORD start = GetTickCount();
+    while (!FPendingLines.empty() && GetTickCount() - start < kLogSliceMs) {
+        ShowInfo(FPendingLines.front().Text, FPendingLines.front().SameLine);
+        FPendingLines.pop_front();
+    }
+    // Messages of the run may follow each other without a gap, in which the system would
+    // paint: whatever needs it is painted here.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (!FPendingLines.empty()) {
+        PostMessageA(Handle(), kInstallProgressMessage, 0, 0);
+        return;
+    }
+    if (!FRunEnded)
+        return;
+    // The run has ended and every line is shown.
+    FRunEnded = false;
+    FDrawLater = false;
     CloseBtnX.SetEnabled(true);
+    ExitCode = ExitCodeOfRun(FRunResult.Failures());
+    if (FRunError) {
+        // The run has logged the failure; the standard error box shows it.
+        ExitCode = kExitSetNotSaved;
+        std::exception_ptr error = FRunError;
+        FRunError = nullptr;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& E) {
+            Application.ShowException(E);
+        }
+    }
+    SetFocus(CloseBtnX.Handle());
     if (FStart.CloseWhenDone)
         Close();
 }
@@ -354,12 +444,17 @@ void TSetupForm::ShowInfo(const std::string& Text, bool SameLine) {
         FStart.Log->Add(Text, SameLine);
     ScrollBox.ContentChanged();
     ScrollBox.ScrollToEnd();
-    // The run does not return to the event loop: paint the new line now. Only the log
-    // changes while the run goes on.
-    RedrawWindow(ScrollBox.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // A run on this thread does not return to the event loop: paint the new line now. Only
+    // the log changes while the run goes on.
+    if (!FDrawLater)
+        RedrawWindow(ScrollBox.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 TInstallResult TSetupForm::Install() {
+    return RunInstallation(FPack, InstallChoices(), *this);
+}
+
+TInstallChoices TSetupForm::InstallChoices() const {
     TInstallChoices choices;
     choices.HostDir = PathEdit.Text();
     choices.Manual = ManualCheck.Checked();
@@ -369,5 +464,5 @@ TInstallResult TSetupForm::Install() {
     for (int i = 0; i < PrefSetsList.Count(); ++i)
         if (PrefSetsList.Checked(i))
             choices.PrefSetPaths.push_back(PrefSetsList.Value(i));
-    return RunInstallation(FPack, choices, *this);
+    return choices;
 }

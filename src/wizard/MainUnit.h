@@ -18,7 +18,11 @@
 #include "ui/PageControl.h"
 #include "ui/Panel.h"
 #include "ui/PictureButton.h"
+#include "ui/ProgressBar.h"
 #include "ui/ScrollBox.h"
+#include "wizard/InstallWorker.h"
+
+#include <deque>
 
 #include <memory>
 #include <string>
@@ -76,6 +80,7 @@ class TSetupForm : public TForm, public TProgressSink {
     TPictureButton SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4;
     TCheckListBox PrefSetsList;
     TLabel PreferenceSetLabel;
+    TProgressBar ProgressBar; // page 4: files copied, then sets saved
 
     // --- event handlers ---
     void BackBtnClick();
@@ -86,22 +91,38 @@ class TSetupForm : public TForm, public TProgressSink {
     void FormActivate();
     void BrowseBtnClick();
     void CloseBtnClick();
-    // Clears the log, shows the progress page, runs Install and enables CloseBtnX, also when
-    // a preference set could not be saved (that error is shown and logged).
+    // Clears the log, shows the progress page and starts the installation run on a thread of
+    // its own; the window goes on answering while it works. Its lines reach the log in order
+    // and the progress bar follows it. When it has ended, CloseBtnX is enabled and takes the
+    // focus, also when a preference set could not be saved (that error is shown and logged).
+    // Until then the window cannot be closed.
     void FinishBtnClick();
+    // True while the installation run works.
+    bool Installing() const { return FWorker.Running(); }
 
     // --- further operations ---
     // Appends a line to the progress log (or to its last line), keeps the newest line in
     // view and repaints at once.
     void ShowInfo(const std::string& Text, bool SameLine) override;
-    // The installation run with the state of the item boxes and the checked preference sets.
+    // Shows the run's progress in ProgressBar.
+    void ShowProgress(int Done, int Total) override { ProgressBar.SetProgress(Done, Total); }
+    // The installation run with the state of the item boxes and the checked preference sets,
+    // on this thread (FinishBtnClick runs the same on a thread of its own).
     TInstallResult Install();
 
     // The language pack that start-up read.
     const TPack& Pack() const { return FPack; }
 
+  protected:
+    LRESULT Message(UINT Msg, WPARAM WParam, LPARAM LParam) override;
+
   private:
     TWizardStart FStart;
+    TInstallChoices InstallChoices() const;
+    // Takes what the run has written since the last call; ends the run when it has ended.
+    void InstallProgress();
+    void DefaultKey();
+    void CancelKey();
     void CreateComponents();
     void CreateFrame();
     void CreateHostFolderPage();
@@ -115,4 +136,12 @@ class TSetupForm : public TForm, public TProgressSink {
     void PresetItemChecks();
     void ProposeHostFolder();
     void FillPreferenceSets();
+
+    std::deque<TInstallWorker::TLine> FPendingLines; // taken from the run, not yet shown
+    bool FRunEnded = false;                          // the run has ended; lines may wait
+    std::exception_ptr FRunError;
+    TInstallResult FRunResult; // of the run on the worker thread
+    bool FDrawLater = false;   // the event loop paints the log (the run works elsewhere)
+    // Last, so that it waits for the run before the controls go.
+    TInstallWorker FWorker;
 };

@@ -17,7 +17,8 @@ const std::string kTranslations = "[Translations]\r\nMANUAL=Handbuch\r\nTEMPLATE
                                   "REPORTS=Berichte\r\nPREFERENCES=Einstellungen\r\n"
                                   "PREFSETS=S\xE4tze\r\nLANGUAGE=Deutsch\r\nAUTHOR=Anna\r\n"
                                   "PATHLABEL=Ordner\r\nITEMSLABEL=Teile\r\nSELDIR=Ordner "
-                                  "w\xE4hlen\r\nDONE=Fertig\r\n";
+                                  "w\xE4hlen\r\nDONE=Fertig\r\nCOPY=Kopieren\r\n"
+                                  "SELECTALL=Alles markieren\r\n";
 const std::string kItems = "[Setup]\r\nDataDir=data\r\nManual=guide.txt\r\nTemplates=T\r\n"
                            "Reports=R\r\nFiles=readme.txt\r\nLangFiles=lang\\extra.txt\r\n"
                            "Preferences=prefs.ini\r\n";
@@ -174,7 +175,7 @@ TEST_F(CheckTest, EachBrokenPackPrintsItsOneFinding) {
         {"text falls back on English",
          [](CheckTest& T) {
              std::string translations = kTranslations;
-             translations.erase(translations.find("DONE=Fertig\r\n"));
+             translations.erase(translations.find("DONE=Fertig\r\n"), 13);
              T.WriteSetupIni(kItems + translations);
          },
          0,

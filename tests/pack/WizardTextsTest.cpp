@@ -109,7 +109,8 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
     const std::string setupIni =
         "[Translations]\r\nMANUAL=S&1...\r\nTEMPLATES=S&2...\r\nREPORTS=S&3...\r\n"
         "PREFERENCES=S&4...\r\nPREFSETS=S&5...\r\nLANGUAGE=S&6...\r\nAUTHOR=S&7...\r\n"
-        "PATHLABEL=S&8...\r\nITEMSLABEL=S&9...\r\nSELDIR=S&10...\r\nDONE=S&11\r\n";
+        "PATHLABEL=S&8...\r\nITEMSLABEL=S&9...\r\nSELDIR=S&10...\r\nDONE=S&11\r\n"
+        "COPY=S&12...\r\nSELECTALL=S&13...\r\n";
     const std::string items =
         ItemLines("TessalyForm", "HelpMenu.HelpUsersGuideItem", "", "L&1...") +
         ItemLines("SetupForm", "CopyTemplatesCheck", "", "L&2...") +
@@ -119,7 +120,9 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         ItemLines("", "", "", "L&67...") + ItemLines("SetupForm", "Label1", "", "L&8...") +
         ItemLines("ProjectOptionsForm", "FilesSheet", "", "L&9...") +
         ItemLines("", "S-SELECT DIRECTORY", "", "L&10...") +
-        ItemLines("Messages", "S-CHECKINGNEWS DONE", "", "L&11");
+        ItemLines("Messages", "S-CHECKINGNEWS DONE", "", "L&11") +
+        ItemLines("TessalyForm", "EditMenu.EditCopyItem", "", "L&12...") +
+        ItemLines("TessalyForm", "EditMenu.EditSelectAllItem", "", "L&13...");
     const struct {
         TTextRow Row;
         const char *FromSetup, *FromLanguageFile, *FromDefault;
@@ -135,6 +138,8 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         {kRowItemsLabel, "S&9...", "L&9...", "&C..."},
         {kRowSelectDirectory, "S&10...", "L&10...", "Select directory"},
         {kRowDone, "S&11", "L&11", "Done"},
+        {kRowCopy, "S12", "L12", "Copy"},
+        {kRowSelectAll, "S13", "L13", "Select all"},
     };
     UseSetupIni(setupIni);
     UseLanguageFile(kHeader + items);

@@ -73,7 +73,7 @@ HWND Button(HWND Form, const std::string& Text) {
         Form,
         [](HWND Window, LPARAM Data) -> BOOL {
             auto& s = *reinterpret_cast<TSearch*>(Data);
-            if (ClassOf(Window) == "SetupPictureButton" && WindowText(Window) == s.Text &&
+            if (ClassOf(Window) == "Button" && WindowText(Window) == s.Text &&
                 IsWindowVisible(Window) && IsWindowEnabled(Window)) {
                 s.Found = Window;
                 return FALSE;

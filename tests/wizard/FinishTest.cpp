@@ -41,6 +41,7 @@ TEST_F(TFinishTest, FinishRunsTheInstallationAndThenEnablesClose) {
     ASSERT_EQ(Form->PrefSetsList.Count(), 1);
     EXPECT_EQ(Form->ExitCode, kExitCancelled);
     Press(Form->SpeedButton4);
+    WaitForInstallation();
     EXPECT_EQ(Form->ExitCode, kExitInstalled);
 
     EXPECT_TRUE(Boxes->Texts().empty());
@@ -65,6 +66,7 @@ TEST_F(TFinishTest, SaveFailureIsShownLoggedAndCloseStaysPossible) {
     {
         const THeldFile held(SetPath, true); // readable, but it cannot be replaced
         Press(Form->SpeedButton4);
+        WaitForInstallation();
     }
     EXPECT_EQ(Form->ExitCode, kExitSetNotSaved);
     const std::vector<std::string> texts = Boxes->Texts();
@@ -94,6 +96,7 @@ TEST_F(TFinishTest, LogFileHoldsThePagesLinesAndAFailedCopyGivesExitCode2) {
         Press(Form->NextBtn2);
         EXPECT_EQ(ReadFile(logPath), ""); // nothing before Finish
         Press(Form->SpeedButton4);
+        WaitForInstallation();
         EXPECT_EQ(Form->ExitCode, kExitRunFailed);
     }
     const std::string page = Form->InfoText.Text();

@@ -5,7 +5,9 @@
 #include "translations/Translations.h"
 #include "ui/Application.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <set>
 
 std::string LanguageItem(const std::string& Form, const std::string& Component,
@@ -112,6 +114,50 @@ TSetupForm& TWizardTest::CreateForm() {
 
 void TWizardTest::Press(TPictureButton& Button) {
     SendMessageA(Button.Handle(), BM_CLICK, 0, 0);
+}
+
+void TWizardTest::Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam)); // left for QuitRequested
+            return;
+        }
+        TForm::DispatchLoopMessage(msg);
+    }
+}
+
+void TWizardTest::WaitForInstallation() {
+    const ULONGLONG start = GetTickCount64();
+    while (Form && Form->Installing() && GetTickCount64() - start < 600000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        Pump();
+    }
+    ASSERT_TRUE(Form && !Form->Installing()) << "the installation run did not end";
+}
+
+void TWizardTest::PostKey(WORD Key, bool Shift, bool Control) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    BYTE pressed[256];
+    std::copy(std::begin(keys), std::end(keys), std::begin(pressed));
+    pressed[VK_SHIFT] = pressed[VK_LSHIFT] = Shift ? 0x80 : 0;
+    pressed[VK_CONTROL] = pressed[VK_LCONTROL] = Control ? 0x80 : 0;
+    SetKeyboardState(pressed);
+    const HWND target = GetFocus() ? GetFocus() : Application.MainWindow;
+    const UINT scan = MapVirtualKeyA(Key, MAPVK_VK_TO_VSC);
+    // The release comes after what the press gave (WM_CHAR), as from a keyboard.
+    PostMessageA(target, WM_KEYDOWN, Key, 1 | (scan << 16));
+    Pump();
+    PostMessageA(target, WM_KEYUP, Key, 1 | (scan << 16) | (3u << 30));
+    Pump();
+    SetKeyboardState(keys);
+}
+
+void TWizardTest::PostAltKey(char Letter) {
+    const HWND target = GetFocus() ? GetFocus() : Application.MainWindow;
+    PostMessageA(target, WM_SYSCHAR, static_cast<WPARAM>(Letter), 1 | (1u << 29));
+    Pump();
 }
 
 bool TWizardTest::QuitRequested() {

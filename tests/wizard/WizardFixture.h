@@ -63,6 +63,15 @@ class TWizardTest : public ::testing::Test {
     static void Press(TPictureButton& Button);
     // True when WM_QUIT waits in this thread's queue; takes it out.
     static bool QuitRequested();
+    // Runs the form's event loop until no message waits.
+    static void Pump();
+    // Runs the form's event loop until the installation run has ended and its lines are shown.
+    void WaitForInstallation();
+    // A key pressed and released on the window with the focus, posted through the event loop,
+    // with Shift or Ctrl held (the thread's key state says so while the key is handled).
+    static void PostKey(WORD Key, bool Shift = false, bool Control = false);
+    // Alt and Letter, as the keyboard posts them after translation.
+    static void PostAltKey(char Letter);
 
     std::string Data; // the data folder, with backslash
     std::string Host; // the host folder, without backslash

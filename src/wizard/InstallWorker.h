@@ -1,0 +1,57 @@
+#pragma once
+// TInstallWorker: runs a job (the installation run) on a thread of its own and hands its
+// progress to the GUI thread. The job writes through the worker's sink from its thread; the
+// lines wait in one queue, in order, and the window Target gets the message Notify whenever
+// the queue was empty before (and once the job has ended), so no line is lost and no flood of
+// messages builds up. The GUI thread takes what waits with Take.
+
+#include "install/ProgressSink.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TInstallWorker : private TProgressSink {
+  public:
+    struct TLine {
+        std::string Text;
+        bool SameLine;
+    };
+    // What the job has written since the last Take.
+    struct TBatch {
+        std::vector<TLine> Lines;
+        int Done = 0, Total = 0;  // the latest progress
+        bool Ended = false;       // the job has returned or thrown
+        std::exception_ptr Error; // what it threw
+    };
+
+    TInstallWorker() = default;
+    ~TInstallWorker(); // waits for the job
+    TInstallWorker(const TInstallWorker&) = delete;
+    TInstallWorker& operator=(const TInstallWorker&) = delete;
+
+    // Starts Job on a new thread; throws ESetupError when one is still running.
+    void Start(HWND Target, UINT Notify, std::function<void(TProgressSink&)> Job);
+    // True from Start until the batch that reports the end has been taken.
+    bool Running() const { return FRunning; }
+    // On the GUI thread: takes the waiting lines, the progress and the end.
+    TBatch Take();
+
+  private:
+    void ShowInfo(const std::string& Text, bool SameLine) override;
+    void ShowProgress(int Done, int Total) override;
+    void NotifyLocked(); // under FLock
+
+    HWND FTarget = nullptr;
+    UINT FNotify = 0;
+    std::thread FThread;
+    bool FRunning = false; // GUI thread only
+    std::mutex FLock;
+    TBatch FWaiting;      // under FLock
+    bool FPosted = false; // under FLock: a message is on its way
+};
