@@ -89,6 +89,19 @@ void TLogLabel::Measure(int Line) {
 }
 
 LRESULT TLogLabel::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    // Other programs, screen readers among them, read the log as the window's text.
+    if (Msg == WM_GETTEXTLENGTH)
+        return static_cast<LRESULT>(Text().size());
+    if (Msg == WM_GETTEXT) {
+        if (WParam == 0 || LParam == 0)
+            return 0;
+        const std::string text = Text();
+        const size_t count = std::min(text.size(), static_cast<size_t>(WParam) - 1);
+        char* buffer = reinterpret_cast<char*>(LParam);
+        text.copy(buffer, count);
+        buffer[count] = '\0';
+        return static_cast<LRESULT>(count);
+    }
     if (Msg == WM_SETFONT) {
         const LRESULT result = TCustomControl::Message(Msg, WParam, LParam);
         FWidth = 0;
