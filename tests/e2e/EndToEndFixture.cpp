@@ -3,6 +3,7 @@
 #include "support/WinTestFiles.h"
 #include "translations/Keystream.h"
 
+#include <objbase.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -102,6 +103,7 @@ std::string Scrambled(std::string Text) {
 }
 
 void TEndToEndTest::SetUp() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); // for the accessibility objects
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     Root = ModuleFolder() + "e2e\\" + test->name() + "\\";
     Pack = Root + "pack\\";
@@ -127,6 +129,7 @@ void TEndToEndTest::TearDown() {
     RemoveTree(UserData);
     if (!HasFailure())
         RemoveTree(Root);
+    CoUninitialize();
 }
 
 void TEndToEndTest::WritePack(const std::string& SetupIni, const TTree& Files) {

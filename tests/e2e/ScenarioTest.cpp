@@ -150,6 +150,9 @@ TEST_F(TScenarioTest, BarePackOffersNoItem) {
     WriteHost({{"Tessaly.exe", kHostExe}, {"Preferences\\Default\\Standard.ini", kStandardSet}});
 
     const TWizardWindow wizard = OpenWizard("Tessaly language pack - Deutsch");
+    // What a screen reader announces for the controls of page 1.
+    EXPECT_EQ(AccessibleName(wizard.Button("Next")), "Next");
+    EXPECT_EQ(AccessibleName(wizard.Button("Browse")), "Browse");
     Go(wizard, "Next", 2);
     EXPECT_EQ(wizard.Items(), (std::vector<std::string>{"[-] Users guide", "[-] Template files",
                                                         "[-] Reports", "[-] Preferences"}));
@@ -169,28 +172,44 @@ TEST_F(TScenarioTest, BarePackOffersNoItem) {
     ExpectOnlyUserDataFolderAdded();
 }
 
-TEST_F(TScenarioTest, FontsOnlyFromTheLanguageFile) {
+// Fonts alone offer the Preferences item. The default sets come from the per-user data folder,
+// which takes the place of the host's own.
+TEST_F(TScenarioTest, FontsOnlyIntoTheSetsOfThePerUserFolder) {
     TLanguageHeader header;
     header.GridFont = "Arial,9,0,238";
     const std::string language = Scrambled(LanguageText(header));
     WritePack("DataDir=data\\\r\n", {{"data\\German.lang", language}});
-    WriteHost({{"Tessaly.exe", kHostExe}, {"Preferences\\Default\\Standard.ini", kStandardSet}});
+    const TTree host = {{"Tessaly.exe", kHostExe},
+                        {"Preferences\\", ""},
+                        {"Preferences\\Default\\", ""},
+                        {"Preferences\\Default\\Host.ini", kStandardSet}};
+    WriteHost(host);
+    WriteTree(UserData, {{"Preferences\\Default\\Standard.ini", kStandardSet}});
 
     const TWizardWindow wizard = OpenWizard("Tessaly language pack - Deutsch");
     Go(wizard, "Next", 2);
     EXPECT_EQ(wizard.Items(), (std::vector<std::string>{"[-] Users guide", "[-] Template files",
                                                         "[-] Reports", "[x] Preferences"}));
     Go(wizard, "Next", 3);
+    EXPECT_EQ(wizard.SetList()->Entries(), std::vector<std::string>{"[x] Standard"});
     Finish(wizard);
     EXPECT_EQ(wizard.Log(), Joined({Host + "\\German.lang", "", "Done"}));
     CloseWizard(wizard);
 
-    EXPECT_EQ(ReadFile(Host + "\\Preferences\\Default\\Standard.ini"),
-              Lines({"[General]", "Name=Standard", "[Preferences]", "GridBkg=-16777211",
-                     "GridFontItalic=False", "GridFontBold=False", "GridFontColor=-16777208",
-                     "GridFontSize=9", "GridFontCharSet=238", "GridFontName=Arial",
-                     "Language=German.lang", "TabWidth=2"}));
-    ExpectOnlyUserDataFolderAdded();
+    const std::string changed = Lines(
+        {"[General]", "Name=Standard", "[Preferences]", "GridBkg=-16777211", "GridFontItalic=False",
+         "GridFontBold=False", "GridFontColor=-16777208", "GridFontSize=9", "GridFontCharSet=238",
+         "GridFontName=Arial", "Language=German.lang", "TabWidth=2"});
+    TTree hostAfter = host;
+    hostAfter["German.lang"] = language;
+    EXPECT_EQ(ReadTree(Host), hostAfter);
+    EXPECT_EQ(ReadTree(UserData), (TTree{{"Preferences\\", ""},
+                                         {"Preferences\\Default\\", ""},
+                                         {"Preferences\\Default\\Standard.ini", changed}}));
+    const std::string set = UserData + "\\Preferences\\Default\\Standard.ini ";
+    EXPECT_EQ(DriveChanges(),
+              (std::set<std::string>{"- " + set + std::to_string(kStandardSet.size()),
+                                     "+ " + set + std::to_string(changed.size())}));
 }
 
 // Start-up that cannot go on: the program says why and ends, and nothing is written.

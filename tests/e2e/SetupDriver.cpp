@@ -1,6 +1,7 @@
 #include "SetupDriver.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -76,6 +77,29 @@ std::string ClassOf(HWND Window) {
     char name[256] = {};
     GetClassNameA(Window, name, sizeof(name));
     return name;
+}
+
+std::string AccessibleName(HWND Window) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(Window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        !object)
+        return "<none>";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string text = "<none>";
+    if (object->get_accName(self, &name) == S_OK && name) {
+        const int size = WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+        std::string converted(size > 0 ? size : 1, '\0');
+        WideCharToMultiByte(CP_ACP, 0, name, -1, &converted[0], size, nullptr, nullptr);
+        converted.resize(converted.size() - 1);
+        text = converted;
+        SysFreeString(name);
+    }
+    object->Release();
+    return text;
 }
 
 std::vector<HWND> VisibleControls(HWND Parent, const std::string& ClassName,

@@ -15,6 +15,8 @@ bool WaitFor(const std::function<bool()>& Condition, double Seconds = 30);
 // The text of any window, read with WM_GETTEXT; "<no answer>" when the window does not answer.
 std::string WindowText(HWND Window);
 std::string ClassOf(HWND Window);
+// The name that accessibility tools give the window's own object; "<none>" without one.
+std::string AccessibleName(HWND Window);
 
 // Visible descendants of Parent, in window order, whose class (when given) and text (when
 // given) match exactly.
