@@ -54,4 +54,5 @@ done
 
 LD_LIBRARY_PATH=$root/usr/lib/i386-linux-gnu:$root/lib/i386-linux-gnu \
     "$root/usr/lib/wine/wine" --version >/dev/null
+rm -rf "$dir/debs" "$dir/apt" # only the unpacked tree is used from now on
 touch "$dir/.ready"
