@@ -32,6 +32,10 @@ endif()
 if(CMAKE_CROSSCOMPILING AND WIN32 AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
         set(CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/wine-run.sh;${CMAKE_BINARY_DIR}/wineprefix")
+    else()
+        # 32-bit: Debian's 32-bit Wine, fetched into the build folder on first use.
+        set(CMAKE_CROSSCOMPILING_EMULATOR
+            "${PROJECT_SOURCE_DIR}/cmake/wine32-run.sh;${CMAKE_BINARY_DIR}/wine32;${CMAKE_BINARY_DIR}/wineprefix")
     endif()
 endif()
 

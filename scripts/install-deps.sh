@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64
+    libc6-i386 libz-mingw-w64 fontconfig-config # for the 32-bit Wine of cmake/wine32-prepare.sh
     libinih-dev libsimpleini-dev
     xvfb xauth imagemagick python3-pil
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test of the project, from a fresh clone on a fresh machine:
 # the portable modules natively (with sanitizers), everything for 64-bit Windows under Wine,
-# the shipped 32-bit Setup.exe built, and a short run of each fuzz target.
+# everything for 32-bit Windows (the shipped Setup.exe) under 32-bit Wine, and a short run of
+# each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -32,14 +33,13 @@ PY
     failed=$((failed + f))
 }
 
-for preset in native windows; do
+# windows32: the shipped Setup.exe and every Windows test again, under a 32-bit Wine that the
+# first test fetches into the build folder.
+for preset in native windows windows32; do
     cmake --preset "$preset" -DSETUP_WERROR=ON
     cmake --build --preset "$preset"
     run_ctest "$preset"
 done
-
-cmake --preset windows32 -DSETUP_WERROR=ON
-cmake --build --preset windows32
 
 cmake --preset fuzz
 cmake --build --preset fuzz

@@ -138,7 +138,7 @@ HWND WaitForDialog(DWORD Thread) {
         HWND found = nullptr;
         EnumThreadWindows(
             Thread,
-            [](HWND Window, LPARAM Param) -> BOOL {
+            [](HWND Window, LPARAM Param) CALLBACK -> BOOL {
                 char className[64] = {};
                 GetClassNameA(Window, className, sizeof(className));
                 if (std::string(className) != "#32770" || !IsWindowVisible(Window))

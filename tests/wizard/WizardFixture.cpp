@@ -34,7 +34,7 @@ void TMessageBoxWatcher::Watch() {
             std::vector<HWND> Boxes;
         } found;
         EnumWindows(
-            [](HWND Window, LPARAM Param) -> BOOL {
+            [](HWND Window, LPARAM Param) CALLBACK -> BOOL {
                 DWORD process = 0;
                 GetWindowThreadProcessId(Window, &process);
                 char className[64] = {};

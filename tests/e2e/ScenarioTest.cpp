@@ -1,0 +1,421 @@
+// The real Setup.exe, worked from outside through its windows, on packs and host folders that
+// each test writes. Every expected file is written here by hand.
+
+#include "EndToEndFixture.h"
+
+#include "support/WinTestFiles.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& Lines) {
+    std::string text;
+    for (const std::string& line : Lines)
+        text += line + "\r\n";
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& Lines) {
+    std::string text = Lines.empty() ? "" : Lines.front();
+    for (size_t i = 1; i < Lines.size(); ++i)
+        text += "\r\n" + Lines[i];
+    return text;
+}
+
+const std::string kHostExe = "MZ host";
+const std::string kStandardSet =
+    Lines({"[General]", "Name=Standard", "[Preferences]", "Language=English.lang", "TabWidth=2"});
+
+class TScenarioTest : public TEndToEndTest {
+  protected:
+    // Starts Setup.exe and waits for its wizard window on page 1.
+    TWizardWindow OpenWizard(const std::string& Caption) {
+        Start();
+        const HWND window = Setup->WaitForWindow(Caption);
+        EXPECT_NE(window, nullptr) << "no window \"" << Caption << "\"";
+        TWizardWindow wizard(window, *Setup);
+        EXPECT_TRUE(WaitFor([&] { return wizard.Page() == 1; }));
+        return wizard;
+    }
+
+    // Presses a navigation button and waits until the page shown is Page.
+    static void Go(const TWizardWindow& Wizard, const std::string& Button, int Page) {
+        Wizard.Press(Button);
+        ASSERT_TRUE(WaitFor([&] { return Wizard.Page() == Page; }))
+            << Button << " did not lead to page " << Page << " (page " << Wizard.Page() << ")";
+    }
+
+    // Finish on page 3; waits until the run has ended and its close button is enabled.
+    static void Finish(const TWizardWindow& Wizard) {
+        Go(Wizard, "Finish", 4);
+        ASSERT_TRUE(WaitFor([&] {
+            const HWND close = Wizard.Button("Close");
+            return close && IsEnabled(close);
+        }));
+    }
+
+    // Close on the last page; the program must end with exit code 0.
+    void CloseWizard(const TWizardWindow& Wizard) {
+        Wizard.Press("Close");
+        EXPECT_EQ(Setup->WaitForExit(), std::optional<DWORD>(0));
+    }
+
+    // The per-user data folder exists, empty, and is all that the run added to drive C:.
+    void ExpectOnlyUserDataFolderAdded() {
+        EXPECT_EQ(ReadTree(UserData), TTree());
+        EXPECT_EQ(DriveChanges(), std::set<std::string>{"+ " + UserData + "\\"});
+    }
+};
+
+TEST_F(TScenarioTest, EveryItemAndEverySetupKey) {
+    TLanguageHeader header;
+    header.MainFont = "Tahoma,8";
+    header.GridFont = "\"Courier New\",10,0,0";
+    WritePack(Lines({"[Setup]", "DataDir=data", "Title=Tessaly Sprachpaket", "Manual=Handbuch.txt",
+                     "Templates=Vorlagen", "Reports=Berichte", "Preferences=prefs1.ini",
+                     "=prefs2.ini", "Files=readme.txt", "LangFiles=German.hlp", "[Translations]",
+                     "MANUAL=Handbuch", "DONE=Fertig"}),
+              {{"data\\German.lang", Scrambled(LanguageText(header))},
+               {"data\\Handbuch.txt", "Handbuch\r\n"},
+               {"data\\Vorlagen\\Brief.tpl", "Brief"},
+               {"data\\Vorlagen\\Fax\\Fax.tpl", "Fax"},
+               {"data\\Berichte\\Kunden.rep", "Kunden"},
+               {"data\\prefs1.ini", Lines({"[Preferences]", "AutoSave=1", "TabWidth=4"})},
+               {"data\\prefs2.ini", Lines({"[Preferences]", "TabWidth=8", "BrowserBkg=123"})},
+               {"data\\readme.txt", "readme"},
+               {"data\\German.hlp", "hlp"}});
+    const std::string mine =
+        Lines({"[General]", "Name=Mine", "[Preferences]", "Language=English.lang"});
+    WriteHost({{"Tessaly.exe", kHostExe},
+               {"Preferences\\Default\\Standard.ini", kStandardSet},
+               {"Preferences\\" + User + "\\Mine.ini", mine}});
+
+    const TWizardWindow wizard = OpenWizard("Tessaly Sprachpaket - Deutsch");
+    EXPECT_EQ(WindowText(wizard.Edit()), Host);
+    Go(wizard, "Next", 2);
+    EXPECT_EQ(wizard.Items(), (std::vector<std::string>{"[x] Handbuch", "[x] Template files",
+                                                        "[x] Reports", "[x] Preferences"}));
+    Go(wizard, "Next", 3);
+    {
+        const auto list = wizard.SetList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Entries(), (std::vector<std::string>{"[x] Standard", "[ ] Mine"}));
+        list->SetChecked(1, true);
+        EXPECT_EQ(list->Entries(), (std::vector<std::string>{"[x] Standard", "[x] Mine"}));
+    }
+    Finish(wizard);
+    EXPECT_EQ(wizard.Log(),
+              Joined({Host + "\\German.lang", Host + "\\readme.txt", Host + "\\German\\German.hlp",
+                      Host + "\\German\\Handbuch.txt", Host + "\\Vorlagen\\ ...", "", "Fertig"}));
+    CloseWizard(wizard);
+
+    // A key that a set lacks goes in right below its section's header, so the entries written
+    // last stand first.
+    const std::vector<std::string> fonts = {
+        "GridBkg=-16777211",        "GridFontItalic=False", "GridFontBold=False",
+        "GridFontColor=-16777208",  "GridFontSize=10",      "GridFontCharSet=0",
+        "GridFontName=Courier New", "MainFontItalic=False", "MainFontBold=False",
+        "MainFontColor=-16777208",  "MainFontSize=8",       "MainFontCharSet=0",
+        "MainFontName=Tahoma",      "BrowserBkg=123"};
+    std::vector<std::string> standard = {"[General]", "Name=Standard", "[Preferences]"};
+    standard.insert(standard.end(), fonts.begin(), fonts.end());
+    standard.insert(standard.end(), {"AutoSave=1", "Language=German.lang", "TabWidth=2"});
+    std::vector<std::string> mineAfter = {"[General]", "Name=Mine", "[Preferences]"};
+    mineAfter.insert(mineAfter.end(), fonts.begin(), fonts.end());
+    mineAfter.insert(mineAfter.end(), {"TabWidth=4", "AutoSave=1", "Language=German.lang"});
+    EXPECT_EQ(ReadTree(Host), (TTree{{"Tessaly.exe", kHostExe},
+                                     {"German.lang", Scrambled(LanguageText(header))},
+                                     {"readme.txt", "readme"},
+                                     {"German\\", ""},
+                                     {"German\\German.hlp", "hlp"},
+                                     {"German\\Handbuch.txt", "Handbuch\r\n"},
+                                     {"German\\Vorlagen\\", ""},
+                                     {"German\\Vorlagen\\Brief.tpl", "Brief"},
+                                     {"German\\Vorlagen\\Fax\\", ""},
+                                     {"German\\Vorlagen\\Fax\\Fax.tpl", "Fax"},
+                                     {"German\\Berichte\\", ""},
+                                     {"German\\Berichte\\Kunden.rep", "Kunden"},
+                                     {"Preferences\\", ""},
+                                     {"Preferences\\Default\\", ""},
+                                     {"Preferences\\Default\\Standard.ini", Lines(standard)},
+                                     {"Preferences\\" + User + "\\", ""},
+                                     {"Preferences\\" + User + "\\Mine.ini", Lines(mineAfter)}}));
+    ExpectOnlyUserDataFolderAdded();
+}
+
+TEST_F(TScenarioTest, BarePackOffersNoItem) {
+    const std::string language = Scrambled(LanguageText({}));
+    WritePack("DataDir=data\r\n", {{"data\\German.lang", language}});
+    WriteHost({{"Tessaly.exe", kHostExe}, {"Preferences\\Default\\Standard.ini", kStandardSet}});
+
+    const TWizardWindow wizard = OpenWizard("Tessaly language pack - Deutsch");
+    // What a screen reader announces for the controls of page 1.
+    EXPECT_EQ(AccessibleName(wizard.Button("Next")), "Next");
+    EXPECT_EQ(AccessibleName(wizard.Button("Browse")), "Browse");
+    Go(wizard, "Next", 2);
+    EXPECT_EQ(wizard.Items(), (std::vector<std::string>{"[-] Users guide", "[-] Template files",
+                                                        "[-] Reports", "[-] Preferences"}));
+    Go(wizard, "Next", 3);
+    EXPECT_EQ(wizard.SetList()->Entries(), std::vector<std::string>{"[x] Standard"});
+    Finish(wizard);
+    EXPECT_EQ(wizard.Log(), Joined({Host + "\\German.lang", "", "Done"}));
+    CloseWizard(wizard);
+
+    EXPECT_EQ(ReadTree(Host), (TTree{{"Tessaly.exe", kHostExe},
+                                     {"German.lang", language},
+                                     {"Preferences\\", ""},
+                                     {"Preferences\\Default\\", ""},
+                                     {"Preferences\\Default\\Standard.ini",
+                                      Lines({"[General]", "Name=Standard", "[Preferences]",
+                                             "Language=German.lang", "TabWidth=2"})}}));
+    ExpectOnlyUserDataFolderAdded();
+}
+
+// Fonts alone offer the Preferences item. The default sets come from the per-user data folder,
+// which takes the place of the host's own.
+TEST_F(TScenarioTest, FontsOnlyIntoTheSetsOfThePerUserFolder) {
+    TLanguageHeader header;
+    header.GridFont = "Arial,9,0,238";
+    const std::string language = Scrambled(LanguageText(header));
+    WritePack("DataDir=data\\\r\n", {{"data\\German.lang", language}});
+    const TTree host = {{"Tessaly.exe", kHostExe},
+                        {"Preferences\\", ""},
+                        {"Preferences\\Default\\", ""},
+                        {"Preferences\\Default\\Host.ini", kStandardSet}};
+    WriteHost(host);
+    WriteTree(UserData, {{"Preferences\\Default\\Standard.ini", kStandardSet}});
+
+    const TWizardWindow wizard = OpenWizard("Tessaly language pack - Deutsch");
+    Go(wizard, "Next", 2);
+    EXPECT_EQ(wizard.Items(), (std::vector<std::string>{"[-] Users guide", "[-] Template files",
+                                                        "[-] Reports", "[x] Preferences"}));
+    Go(wizard, "Next", 3);
+    EXPECT_EQ(wizard.SetList()->Entries(), std::vector<std::string>{"[x] Standard"});
+    Finish(wizard);
+    EXPECT_EQ(wizard.Log(), Joined({Host + "\\German.lang", "", "Done"}));
+    CloseWizard(wizard);
+
+    const std::string changed = Lines(
+        {"[General]", "Name=Standard", "[Preferences]", "GridBkg=-16777211", "GridFontItalic=False",
+         "GridFontBold=False", "GridFontColor=-16777208", "GridFontSize=9", "GridFontCharSet=238",
+         "GridFontName=Arial", "Language=German.lang", "TabWidth=2"});
+    TTree hostAfter = host;
+    hostAfter["German.lang"] = language;
+    EXPECT_EQ(ReadTree(Host), hostAfter);
+    EXPECT_EQ(ReadTree(UserData), (TTree{{"Preferences\\", ""},
+                                         {"Preferences\\Default\\", ""},
+                                         {"Preferences\\Default\\Standard.ini", changed}}));
+    const std::string set = UserData + "\\Preferences\\Default\\Standard.ini ";
+    EXPECT_EQ(DriveChanges(),
+              (std::set<std::string>{"- " + set + std::to_string(kStandardSet.size()),
+                                     "+ " + set + std::to_string(changed.size())}));
+}
+
+// Start-up that cannot go on: the program says why and ends, and nothing is written.
+TEST_F(TScenarioTest, NoLanguageFileOrNoSetupIniEndsTheProgram) {
+    struct TCase {
+        const char* Name;
+        bool WithSetupIni;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"only a .txt language file", true, "Language file not found!"},
+        {"no setup.ini", false, ""}, // the message names the file; checked below
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RemoveTree(Root);
+        const TTree host = {{"Tessaly.exe", kHostExe},
+                            {"Preferences\\", ""},
+                            {"Preferences\\Default\\", ""},
+                            {"Preferences\\Default\\Standard.ini", kStandardSet}};
+        WritePack("DataDir=data\r\n", {{"data\\German.txt", LanguageText({})}});
+        if (!c.WithSetupIni)
+            RemoveTree(Pack + "setup.ini");
+        WriteHost(host);
+
+        Start();
+        const HWND box = Setup->WaitForMessageBox();
+        ASSERT_NE(box, nullptr);
+        const std::string text = AnswerMessageBox(box);
+        if (c.WithSetupIni)
+            EXPECT_EQ(text, c.Message);
+        else
+            EXPECT_NE(text.find(Pack + "setup.ini"), std::string::npos) << text;
+        EXPECT_EQ(Setup->WaitForExit(), std::optional<DWORD>(0));
+        EXPECT_EQ(ReadTree(Host), host);
+        EXPECT_FALSE(FileExists(UserData));
+        EXPECT_EQ(DriveChanges(), std::set<std::string>());
+        Setup.reset();
+    }
+}
+
+TEST_F(TScenarioTest, UnreadableSetWhileTheListIsBuilt) {
+    const std::string language = Scrambled(LanguageText({}));
+    WritePack("DataDir=data\r\n", {{"data\\German.lang", language}});
+    const std::string locked = Host + "\\Preferences\\Default\\Locked.ini";
+    WriteHost({{"Tessaly.exe", kHostExe},
+               {"Preferences\\Default\\Locked.ini", kStandardSet},
+               {"Preferences\\Default\\Standard.ini", kStandardSet}});
+
+    const TWizardWindow wizard = OpenWizard("Tessaly language pack - Deutsch");
+    Go(wizard, "Next", 2);
+    std::string message;
+    {
+        const THeldFile held(locked);
+        wizard.Press("Next");
+        const HWND box = Setup->WaitForMessageBox();
+        ASSERT_NE(box, nullptr);
+        message = AnswerMessageBox(box);
+    }
+    EXPECT_NE(message.find(locked), std::string::npos) << message;
+    ASSERT_TRUE(WaitFor([&] { return wizard.Page() == 3; }));
+    std::vector<std::string> entries = wizard.SetList()->Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"[ ] ?", "[x] Standard"}));
+    Finish(wizard);
+    EXPECT_EQ(wizard.Log(), Joined({Host + "\\German.lang", "", "Done"}));
+    CloseWizard(wizard);
+
+    const std::string changed = Lines(
+        {"[General]", "Name=Standard", "[Preferences]", "Language=German.lang", "TabWidth=2"});
+    EXPECT_EQ(ReadFile(locked), kStandardSet);
+    EXPECT_EQ(ReadFile(Host + "\\Preferences\\Default\\Standard.ini"), changed);
+    ExpectOnlyUserDataFolderAdded();
+}
+
+// A read-only preference set cannot be replaced: the save fails after the items were copied,
+// the failure is shown and logged, and the wizard can still be closed.
+TEST_F(TScenarioTest, ReadOnlySetIsNotSaved) {
+    const std::string language = Scrambled(LanguageText({}));
+    WritePack("DataDir=data\r\nManual=Handbuch.txt\r\n",
+              {{"data\\German.lang", language}, {"data\\Handbuch.txt", "neu"}});
+    const std::string set = Host + "\\Preferences\\Default\\Standard.ini";
+    WriteHost({{"Tessaly.exe", kHostExe},
+               {"German\\Handbuch.txt", "alt"},
+               {"Preferences\\Default\\Standard.ini", kStandardSet}});
+    SetAttributes(set, FILE_ATTRIBUTE_READONLY);
+
+    const TWizardWindow wizard = OpenWizard("Tessaly language pack - Deutsch");
+    Go(wizard, "Next", 2);
+    Go(wizard, "Next", 3);
+    wizard.Press("Finish");
+    const HWND box = Setup->WaitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    const std::string message = AnswerMessageBox(box);
+    EXPECT_NE(message.find(set), std::string::npos) << message;
+    ASSERT_TRUE(WaitFor([&] {
+        const HWND close = wizard.Button("Close");
+        return close && IsEnabled(close);
+    }));
+    EXPECT_EQ(wizard.Log(), Joined({Host + "\\German.lang", Host + "\\German\\Handbuch.txt",
+                                    "Preference set not saved: " + message}));
+    CloseWizard(wizard);
+
+    EXPECT_EQ(GetFileAttributesA(set.c_str()) & FILE_ATTRIBUTE_READONLY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(ReadTree(Host), (TTree{{"Tessaly.exe", kHostExe},
+                                     {"German.lang", language},
+                                     {"German\\", ""},
+                                     {"German\\Handbuch.txt", "neu"},
+                                     {"Preferences\\", ""},
+                                     {"Preferences\\Default\\", ""},
+                                     {"Preferences\\Default\\Standard.ini", kStandardSet}}));
+    ExpectOnlyUserDataFolderAdded();
+}
+
+TEST_F(TScenarioTest, SetHeldOpenDuringTheSaveFailsAfterItsRetries) {
+    const std::string language = Scrambled(LanguageText({}));
+    WritePack("DataDir=data\r\n", {{"data\\German.lang", language}});
+    const std::string set = Host + "\\Preferences\\Default\\Standard.ini";
+    WriteHost({{"Tessaly.exe", kHostExe}, {"Preferences\\Default\\Standard.ini", kStandardSet}});
+
+    const TWizardWindow wizard = OpenWizard("Tessaly language pack - Deutsch");
+    Go(wizard, "Next", 2);
+    Go(wizard, "Next", 3);
+    std::string message;
+    {
+        const THeldFile held(set, true); // readable, but it cannot be replaced
+        wizard.Press("Finish");
+        const HWND box = Setup->WaitForMessageBox();
+        ASSERT_NE(box, nullptr);
+        message = AnswerMessageBox(box);
+    }
+    EXPECT_NE(message.find(set), std::string::npos) << message;
+    ASSERT_TRUE(WaitFor([&] {
+        const HWND close = wizard.Button("Close");
+        return close && IsEnabled(close);
+    }));
+    EXPECT_EQ(wizard.Log(),
+              Joined({Host + "\\German.lang", "Preference set not saved: " + message}));
+    CloseWizard(wizard);
+
+    EXPECT_EQ(ReadTree(Host), (TTree{{"Tessaly.exe", kHostExe},
+                                     {"German.lang", language},
+                                     {"Preferences\\", ""},
+                                     {"Preferences\\Default\\", ""},
+                                     {"Preferences\\Default\\Standard.ini", kStandardSet}}));
+    ExpectOnlyUserDataFolderAdded();
+}
+
+// The user goes to page 3 with the registered host, back to page 1, types another host folder,
+// opens the folder dialog and cancels it, and installs into the typed folder.
+TEST_F(TScenarioTest, EditedHostFolderWithBackAndNext) {
+    const std::string language = Scrambled(LanguageText({}));
+    WritePack("DataDir=data\r\n", {{"data\\German.lang", language}});
+    const TTree registered = {{"Tessaly.exe", kHostExe},
+                              {"Preferences\\", ""},
+                              {"Preferences\\Default\\", ""},
+                              {"Preferences\\Default\\Standard.ini", kStandardSet}};
+    WriteHost(registered);
+    const std::string other = Root + "other";
+    const std::string big =
+        Lines({"[General]", "Name=Big", "[Preferences]", "Language=English.lang"});
+    WriteTree(other, {{"Tessaly.exe", kHostExe},
+                      {"Preferences\\Default\\Big.ini", big},
+                      {"Preferences\\" + User + "\\Own.ini", "[General]\r\nName=Own\r\n"}});
+
+    const TWizardWindow wizard = OpenWizard("Tessaly language pack - Deutsch");
+    Go(wizard, "Next", 2);
+    Go(wizard, "Next", 3);
+    EXPECT_EQ(wizard.SetList()->Entries(), std::vector<std::string>{"[x] Standard"});
+    Go(wizard, "Back", 2);
+    Go(wizard, "Back", 1);
+    TypeInto(wizard.Edit(), other);
+    EXPECT_EQ(WindowText(wizard.Edit()), other);
+
+    wizard.Press("Browse");
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (HWND window : Setup->Windows())
+            if (ClassOf(window) == "#32770" && WindowText(window) == "Select directory")
+                dialog = window;
+        return dialog != nullptr;
+    }));
+    // Cancelled, the dialog leaves the typed folder as it is.
+    Press(GetDlgItem(dialog, IDCANCEL));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    EXPECT_EQ(WindowText(wizard.Edit()), other);
+
+    Go(wizard, "Next", 2);
+    Go(wizard, "Next", 3);
+    EXPECT_EQ(wizard.SetList()->Entries(), (std::vector<std::string>{"[x] Big", "[ ] Own"}));
+    Finish(wizard);
+    EXPECT_EQ(wizard.Log(), Joined({other + "\\German.lang", "", "Done"}));
+    CloseWizard(wizard);
+
+    EXPECT_EQ(ReadTree(Host), registered);
+    EXPECT_EQ(ReadTree(other),
+              (TTree{{"Tessaly.exe", kHostExe},
+                     {"German.lang", language},
+                     {"Preferences\\", ""},
+                     {"Preferences\\Default\\", ""},
+                     {"Preferences\\Default\\Big.ini",
+                      Lines({"[General]", "Name=Big", "[Preferences]", "Language=German.lang"})},
+                     {"Preferences\\" + User + "\\", ""},
+                     {"Preferences\\" + User + "\\Own.ini", "[General]\r\nName=Own\r\n"}}));
+    ExpectOnlyUserDataFolderAdded();
+}
+
+} // namespace
