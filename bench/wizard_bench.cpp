@@ -10,6 +10,7 @@
 
 #include "common/Paths.h"
 #include "install/AppPaths.h"
+#include "install/InstallRun.h"
 #include "install/ItemCopier.h"
 #include "ui/Application.h"
 #include "wizard/MainUnit.h"
@@ -132,6 +133,18 @@ void BenchLog() {
                 small * 1e3, large * 1e3, large / small);
 }
 
+// The form's log alone, without its progress bar.
+class TFormLog : public TProgressSink {
+  public:
+    explicit TFormLog(TSetupForm& Form) : FForm(Form) {}
+    void ShowInfo(const std::string& Text, bool SameLine) override {
+        FForm.ShowInfo(Text, SameLine);
+    }
+
+  private:
+    TSetupForm& FForm;
+};
+
 void BenchRun(int Files, int Rounds) {
     WritePack(Files);
     double syncBest = 1e9, threadBest = 1e9;
@@ -141,8 +154,16 @@ void BenchRun(int Files, int Rounds) {
             auto form = FormOnSetsPage();
             form->InfoText.Clear();
             form->PageControl.SetActivePage(form->TabSheet4);
+            // As Finish ran it before the worker thread: the lines through the form's
+            // ShowInfo, painted one by one, and no progress bar.
+            TInstallChoices choices;
+            choices.HostDir = form->PathEdit.Text();
+            choices.Templates = true;
+            for (int i = 0; i < form->PrefSetsList.Count(); ++i)
+                choices.PrefSetPaths.push_back(form->PrefSetsList.Value(i));
+            TFormLog log(*form);
             const double start = Seconds();
-            form->Install();
+            Install(choices, log);
             const double elapsed = Seconds() - start;
             syncBest = std::min(syncBest, elapsed);
             std::printf("round %d: on the window's thread %.3f s (%d lines)", round + 1, elapsed,

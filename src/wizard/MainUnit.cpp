@@ -21,8 +21,11 @@ namespace {
 // Positions of the navigation buttons on every page (96-DPI units).
 const int NavTop = 140, NavWidth = 43, NavHeight = 27;
 const int CloseLeft = 345, BackLeft = 390, NextLeft = 436, FinishLeft = 481;
-// The run's lines are waiting (posted by the worker to the form).
+// The run has ended (posted by the worker to the form), or lines are still to be shown.
 const UINT kInstallProgressMessage = WM_APP + 1;
+// The form takes the run's lines and progress so often while it works (a timer).
+const UINT_PTR kInstallTimer = 1;
+const UINT kInstallTimerMs = 30;
 // The longest stretch the form spends on waiting lines before it answers other messages.
 const DWORD kLogSliceMs = 20;
 
@@ -362,10 +365,11 @@ void TSetupForm::FinishBtnClick() {
     FDrawLater = true;
     FWorker.Start(Handle(), kInstallProgressMessage,
                   [choices = InstallChoices()](TProgressSink& Sink) { ::Install(choices, Sink); });
+    SetTimer(Handle(), kInstallTimer, kInstallTimerMs, nullptr);
 }
 
 LRESULT TSetupForm::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
-    if (Msg == kInstallProgressMessage) {
+    if (Msg == kInstallProgressMessage || (Msg == WM_TIMER && WParam == kInstallTimer)) {
         Application.Invoke([this] { InstallProgress(); });
         return 0;
     }
@@ -374,6 +378,8 @@ LRESULT TSetupForm::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
 
 void TSetupForm::InstallProgress() {
     if (!FRunEnded) {
+        if (!FWorker.Running())
+            return; // a late tick or message after the end
         TInstallWorker::TBatch batch = FWorker.Take();
         for (TInstallWorker::TLine& line : batch.Lines)
             FPendingLines.push_back(std::move(line));
@@ -397,6 +403,7 @@ void TSetupForm::InstallProgress() {
     if (!FRunEnded)
         return;
     // The run has ended and every line is shown.
+    KillTimer(Handle(), kInstallTimer);
     FRunEnded = false;
     FDrawLater = false;
     CloseBtnX.SetEnabled(true);
