@@ -25,7 +25,7 @@ const int CloseLeft = 345, BackLeft = 390, NextLeft = 436, FinishLeft = 481;
 const UINT kInstallProgressMessage = WM_APP + 1;
 // The form takes the run's lines and progress so often while it works (a timer).
 const UINT_PTR kInstallTimer = 1;
-const UINT kInstallTimerMs = 30;
+const UINT kInstallTimerMs = 100;
 // The longest stretch the form spends on waiting lines before it answers other messages.
 const DWORD kLogSliceMs = 20;
 
@@ -393,9 +393,9 @@ void TSetupForm::InstallProgress() {
         ShowInfo(FPendingLines.front().Text, FPendingLines.front().SameLine);
         FPendingLines.pop_front();
     }
-    // Messages of the run may follow each other without a gap, in which the system would
-    // paint: whatever needs it is painted here.
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // A backlog is shown in slices posted one after the other, between which the system would
+    // not paint the log.
+    UpdateWindow(ScrollBox.Handle());
     if (!FPendingLines.empty()) {
         PostMessageA(Handle(), kInstallProgressMessage, 0, 0);
         return;
