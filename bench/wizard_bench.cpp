@@ -10,6 +10,7 @@
 
 #include "common/Paths.h"
 #include "install/AppPaths.h"
+#include "install/InstallRun.h"
 #include "install/ItemCopier.h"
 #include "ui/Application.h"
 #include "wizard/MainUnit.h"
@@ -132,35 +133,63 @@ void BenchLog() {
                 small * 1e3, large * 1e3, large / small);
 }
 
+// The form's log alone, without its progress bar.
+class TFormLog : public TProgressSink {
+  public:
+    explicit TFormLog(TSetupForm& Form) : FForm(Form) {}
+    void ShowInfo(const std::string& Text, bool SameLine) override {
+        FForm.ShowInfo(Text, SameLine);
+    }
+
+  private:
+    TSetupForm& FForm;
+};
+
 void BenchRun(int Files, int Rounds) {
     WritePack(Files);
     double syncBest = 1e9, threadBest = 1e9;
-    for (int round = 0; round < Rounds; ++round) {
+    // Both ways in turn, the order swapped every round: a run leaves the disk busy for the next.
+    auto onWindowThread = [&](int Round) {
         ResetHost();
-        {
-            auto form = FormOnSetsPage();
-            form->InfoText.Clear();
-            form->PageControl.SetActivePage(form->TabSheet4);
-            const double start = Seconds();
-            form->Install();
-            const double elapsed = Seconds() - start;
-            syncBest = std::min(syncBest, elapsed);
-            std::printf("round %d: on the window's thread %.3f s (%d lines)", round + 1, elapsed,
-                        form->InfoText.LineCount());
+        auto form = FormOnSetsPage();
+        form->InfoText.Clear();
+        form->PageControl.SetActivePage(form->TabSheet4);
+        // As Finish ran it before the worker thread: the lines through the form's ShowInfo,
+        // painted one by one, and no progress bar.
+        TInstallChoices choices;
+        choices.HostDir = form->PathEdit.Text();
+        choices.Templates = true;
+        for (int i = 0; i < form->PrefSetsList.Count(); ++i)
+            choices.PrefSetPaths.push_back(form->PrefSetsList.Value(i));
+        TFormLog log(*form);
+        const double start = Seconds();
+        Install(choices, log);
+        const double elapsed = Seconds() - start;
+        syncBest = std::min(syncBest, elapsed);
+        std::printf("round %d: on the window's thread %.3f s (%d lines)\n", Round, elapsed,
+                    form->InfoText.LineCount());
+    };
+    auto onWorkerThread = [&](int Round) {
+        ResetHost();
+        auto form = FormOnSetsPage();
+        const double start = Seconds();
+        form->SpeedButton4.Click();
+        while (form->Installing()) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            Pump();
         }
-        ResetHost();
-        {
-            auto form = FormOnSetsPage();
-            const double start = Seconds();
-            form->SpeedButton4.Click();
-            while (form->Installing()) {
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-                Pump();
-            }
-            const double elapsed = Seconds() - start;
-            threadBest = std::min(threadBest, elapsed);
-            std::printf(", on the worker thread %.3f s (%d lines)\n", elapsed,
-                        form->InfoText.LineCount());
+        const double elapsed = Seconds() - start;
+        threadBest = std::min(threadBest, elapsed);
+        std::printf("round %d: on the worker thread %.3f s (%d lines)\n", Round, elapsed,
+                    form->InfoText.LineCount());
+    };
+    for (int round = 1; round <= Rounds; ++round) {
+        if (round % 2) {
+            onWindowThread(round);
+            onWorkerThread(round);
+        } else {
+            onWorkerThread(round);
+            onWindowThread(round);
         }
     }
     std::printf("run: files %d: window's thread %.3f s, worker thread %.3f s, ratio %.3f\n", Files,

@@ -15,7 +15,6 @@ void TInstallWorker::Start(HWND Target, UINT Notify, std::function<void(TProgres
     FTarget = Target;
     FNotify = Notify;
     FWaiting = TBatch();
-    FPosted = false;
     FRunning = true;
     FThread = std::thread([this, job = std::move(Job)] {
         std::exception_ptr error;
@@ -24,10 +23,13 @@ void TInstallWorker::Start(HWND Target, UINT Notify, std::function<void(TProgres
         } catch (...) {
             error = std::current_exception();
         }
-        const std::lock_guard<std::mutex> lock(FLock);
-        FWaiting.Ended = true;
-        FWaiting.Error = error;
-        NotifyLocked();
+        {
+            const std::lock_guard<std::mutex> lock(FLock);
+            FWaiting.Ended = true;
+            FWaiting.Error = error;
+        }
+        // A window that is gone takes nothing any more.
+        PostMessageA(FTarget, FNotify, 0, 0);
     });
 }
 
@@ -42,7 +44,6 @@ TInstallWorker::TBatch TInstallWorker::Take() {
         batch.Error = FWaiting.Error;
         FWaiting.Ended = false;
         FWaiting.Error = nullptr;
-        FPosted = false;
     }
     if (batch.Ended) {
         FThread.join(); // it has nothing left to do but return
@@ -54,19 +55,10 @@ TInstallWorker::TBatch TInstallWorker::Take() {
 void TInstallWorker::ShowInfo(const std::string& Text, bool SameLine) {
     const std::lock_guard<std::mutex> lock(FLock);
     FWaiting.Lines.push_back({Text, SameLine});
-    NotifyLocked();
 }
 
 void TInstallWorker::ShowProgress(int Done, int Total) {
     const std::lock_guard<std::mutex> lock(FLock);
     FWaiting.Done = Done;
     FWaiting.Total = Total;
-    NotifyLocked();
-}
-
-void TInstallWorker::NotifyLocked() {
-    if (FPosted)
-        return;
-    // A window that is gone takes nothing any more; the job still runs to its end.
-    FPosted = PostMessageA(FTarget, FNotify, 0, 0) != FALSE;
 }

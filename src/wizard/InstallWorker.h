@@ -1,9 +1,10 @@
 #pragma once
 // TInstallWorker: runs a job (the installation run) on a thread of its own and hands its
 // progress to the GUI thread. The job writes through the worker's sink from its thread; the
-// lines wait in one queue, in order, and the window Target gets the message Notify whenever
-// the queue was empty before (and once the job has ended), so no line is lost and no flood of
-// messages builds up. The GUI thread takes what waits with Take.
+// lines wait in one queue, in order, so none is lost. The GUI thread takes what waits with Take,
+// on a timer of its own; the window Target gets the message Notify once the job has ended. The
+// job's thread posts nothing else: under Wine every message passes the same server as the
+// job's file operations.
 
 #include "install/ProgressSink.h"
 
@@ -45,13 +46,11 @@ class TInstallWorker : private TProgressSink {
   private:
     void ShowInfo(const std::string& Text, bool SameLine) override;
     void ShowProgress(int Done, int Total) override;
-    void NotifyLocked(); // under FLock
 
     HWND FTarget = nullptr;
     UINT FNotify = 0;
     std::thread FThread;
     bool FRunning = false; // GUI thread only
     std::mutex FLock;
-    TBatch FWaiting;      // under FLock
-    bool FPosted = false; // under FLock: a message is on its way
+    TBatch FWaiting; // under FLock
 };

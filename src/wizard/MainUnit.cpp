@@ -25,8 +25,11 @@ namespace {
 // Positions of the navigation buttons on every page (96-DPI units).
 const int kNavTop = 140, kNavWidth = 43, kNavHeight = 27;
 const int kCloseLeft = 345, kBackLeft = 390, kNextLeft = 436, kFinishLeft = 481;
-// The run's lines are waiting (posted by the worker to the form).
+// The run has ended (posted by the worker to the form), or lines are still to be shown.
 const UINT kInstallProgressMessage = WM_APP + 1;
+// The form takes the run's lines and progress so often while it works (a timer).
+const UINT_PTR kInstallTimer = 1;
+const UINT kInstallTimerMs = 100;
 // The longest stretch the form spends on waiting lines before it answers other messages.
 const DWORD kLogSliceMs = 20;
 
@@ -383,10 +386,11 @@ void TSetupForm::FinishBtnClick() {
                       // Read by the GUI thread only after the worker has reported the end.
                       FRunResult = RunInstallation(FPack, choices, Sink);
                   });
+    SetTimer(Handle(), kInstallTimer, kInstallTimerMs, nullptr);
 }
 
 LRESULT TSetupForm::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
-    if (Msg == kInstallProgressMessage) {
+    if (Msg == kInstallProgressMessage || (Msg == WM_TIMER && WParam == kInstallTimer)) {
         Application.Invoke([this] { InstallProgress(); });
         return 0;
     }
@@ -395,6 +399,8 @@ LRESULT TSetupForm::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
 
 void TSetupForm::InstallProgress() {
     if (!FRunEnded) {
+        if (!FWorker.Running())
+            return; // a late tick or message after the end
         TInstallWorker::TBatch batch = FWorker.Take();
         for (TInstallWorker::TLine& line : batch.Lines)
             FPendingLines.push_back(std::move(line));
@@ -408,9 +414,9 @@ void TSetupForm::InstallProgress() {
         ShowInfo(FPendingLines.front().Text, FPendingLines.front().SameLine);
         FPendingLines.pop_front();
     }
-    // Messages of the run may follow each other without a gap, in which the system would
-    // paint: whatever needs it is painted here.
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // A backlog is shown in slices posted one after the other, between which the system would
+    // not paint the log.
+    UpdateWindow(ScrollBox.Handle());
     if (!FPendingLines.empty()) {
         PostMessageA(Handle(), kInstallProgressMessage, 0, 0);
         return;
@@ -418,6 +424,7 @@ void TSetupForm::InstallProgress() {
     if (!FRunEnded)
         return;
     // The run has ended and every line is shown.
+    KillTimer(Handle(), kInstallTimer);
     FRunEnded = false;
     FDrawLater = false;
     CloseBtnX.SetEnabled(true);

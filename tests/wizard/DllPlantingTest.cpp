@@ -49,7 +49,7 @@ HWND TopWindow(DWORD Process, const std::string& Class) {
         HWND Found;
     } search{Process, Class, nullptr};
     EnumWindows(
-        [](HWND Window, LPARAM Data) -> BOOL {
+        [](HWND Window, LPARAM Data) CALLBACK -> BOOL {
             auto& s = *reinterpret_cast<TSearch*>(Data);
             DWORD owner = 0;
             GetWindowThreadProcessId(Window, &owner);
@@ -71,7 +71,7 @@ HWND Button(HWND Form, const std::string& Text) {
     } search{Text, nullptr};
     EnumChildWindows(
         Form,
-        [](HWND Window, LPARAM Data) -> BOOL {
+        [](HWND Window, LPARAM Data) CALLBACK -> BOOL {
             auto& s = *reinterpret_cast<TSearch*>(Data);
             if (ClassOf(Window) == "Button" && WindowText(Window) == s.Text &&
                 IsWindowVisible(Window) && IsWindowEnabled(Window)) {

@@ -55,7 +55,7 @@ class TLogCopyTest : public TWizardTest {
             HWND menu = nullptr;
             for (int i = 0; i < 500 && !menu; ++i) {
                 EnumWindows(
-                    [](HWND Window, LPARAM Param) -> BOOL {
+                    [](HWND Window, LPARAM Param) CALLBACK -> BOOL {
                         DWORD process = 0;
                         GetWindowThreadProcessId(Window, &process);
                         char className[16] = {};
