@@ -163,7 +163,7 @@ void BenchRun(int Files, int Rounds) {
             choices.PrefSetPaths.push_back(form->PrefSetsList.Value(i));
         TFormLog log(*form);
         const double start = Seconds();
-        Install(choices, log);
+        RunInstallation(form->Pack(), choices, log);
         const double elapsed = Seconds() - start;
         syncBest = std::min(syncBest, elapsed);
         std::printf("round %d: on the window's thread %.3f s (%d lines)\n", Round, elapsed,

@@ -2,6 +2,7 @@
 // each test writes. Every expected file is written here by hand.
 
 #include "EndToEndFixture.h"
+#include "options/SetupOptions.h"
 
 #include "support/WinTestFiles.h"
 
@@ -55,10 +56,10 @@ class TScenarioTest : public TEndToEndTest {
         }));
     }
 
-    // Close on the last page; the program must end with exit code 0.
-    void CloseWizard(const TWizardWindow& Wizard) {
+    // Close on the last page; the program must end with ExitCode.
+    void CloseWizard(const TWizardWindow& Wizard, DWORD ExitCode = kExitInstalled) {
         Wizard.Press("Close");
-        EXPECT_EQ(Setup->WaitForExit(), std::optional<DWORD>(0));
+        EXPECT_EQ(Setup->WaitForExit(), std::optional<DWORD>(ExitCode));
     }
 
     // The per-user data folder exists, empty, and is all that the run added to drive C:.
@@ -243,7 +244,7 @@ TEST_F(TScenarioTest, NoLanguageFileOrNoSetupIniEndsTheProgram) {
             EXPECT_EQ(text, c.Message);
         else
             EXPECT_NE(text.find(Pack + "setup.ini"), std::string::npos) << text;
-        EXPECT_EQ(Setup->WaitForExit(), std::optional<DWORD>(0));
+        EXPECT_EQ(Setup->WaitForExit(), std::optional<DWORD>(kExitStartUpFailed));
         EXPECT_EQ(ReadTree(Host), host);
         EXPECT_FALSE(FileExists(UserData));
         EXPECT_EQ(DriveChanges(), std::set<std::string>());
@@ -311,7 +312,7 @@ TEST_F(TScenarioTest, ReadOnlySetIsNotSaved) {
     }));
     EXPECT_EQ(wizard.Log(), Joined({Host + "\\German.lang", Host + "\\German\\Handbuch.txt",
                                     "Preference set not saved: " + message}));
-    CloseWizard(wizard);
+    CloseWizard(wizard, kExitSetNotSaved);
 
     EXPECT_EQ(GetFileAttributesA(set.c_str()) & FILE_ATTRIBUTE_READONLY,
               static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
@@ -349,7 +350,7 @@ TEST_F(TScenarioTest, SetHeldOpenDuringTheSaveFailsAfterItsRetries) {
     }));
     EXPECT_EQ(wizard.Log(),
               Joined({Host + "\\German.lang", "Preference set not saved: " + message}));
-    CloseWizard(wizard);
+    CloseWizard(wizard, kExitSetNotSaved);
 
     EXPECT_EQ(ReadTree(Host), (TTree{{"Tessaly.exe", kHostExe},
                                      {"German.lang", language},

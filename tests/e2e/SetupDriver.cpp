@@ -81,7 +81,8 @@ std::string ClassOf(HWND Window) {
 
 std::string AccessibleName(HWND Window) {
     IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(Window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    if (FAILED(AccessibleObjectFromWindow(Window, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
                                           reinterpret_cast<void**>(&object))) ||
         !object)
         return "<none>";
