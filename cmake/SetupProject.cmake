@@ -91,7 +91,10 @@ endfunction()
 set(SETUP_DELAYED_DLLS user32 gdi32 advapi32 comctl32 comdlg32 shell32 ole32 oleaut32 oleacc
                        msimg32 shlwapi uxtheme version)
 function(setup_safe_dll_loading target)
-    if(NOT WIN32)
+    # 32-bit: the delay-load thunks that this binutils makes for i386 jump to address 0 on their
+    # first call under 32-bit Wine, so the 32-bit programs keep ordinary imports (and limit
+    # their DLL search at start-up) until that is solved.
+    if(NOT WIN32 OR CMAKE_SIZEOF_VOID_P EQUAL 4)
         return()
     endif()
     set(folder ${CMAKE_BINARY_DIR}/delayimp)
