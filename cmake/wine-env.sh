@@ -13,11 +13,20 @@ wine_prefix_ready() {
     exec 9>"$prefix.lock"
     flock 9
     if [ ! -f "$prefix/.ready" ]; then
-        "$wine" wineboot -i >/dev/null 2>&1 || true
+        # A wineboot cut short (seen on a loaded machine) leaves a prefix without its system
+        # DLLs, in which nothing runs: it is made anew.
+        local attempt
+        for attempt in 1 2 3; do
+            "$wine" wineboot -i >/dev/null 2>&1 9>&- || true
+            /usr/lib/wine/wineserver -w 9>&- || true
+            [ -f "$prefix/drive_c/windows/system32/kernel32.dll" ] && break
+            echo "wine-env.sh: the prefix $prefix was not made (attempt $attempt)" >&2
+            rm -rf "${prefix:?}"/* "$prefix"/.[!.]*
+        done
         if [ "$graphics" = null ]; then
-            "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+            "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 9>&-
         fi
-        /usr/lib/wine/wineserver -w || true
+        /usr/lib/wine/wineserver -w 9>&- || true
         touch "$prefix/.ready"
     fi
     exec 9>&-
