@@ -91,10 +91,7 @@ endfunction()
 set(SETUP_DELAYED_DLLS user32 gdi32 advapi32 comctl32 comdlg32 shell32 ole32 oleaut32 oleacc
                        msimg32 shlwapi uxtheme version)
 function(setup_safe_dll_loading target)
-    # 32-bit: the delay-load thunks that this binutils makes for i386 jump to address 0 on their
-    # first call under 32-bit Wine, so the 32-bit programs keep ordinary imports (and limit
-    # their DLL search at start-up) until that is solved.
-    if(NOT WIN32 OR CMAKE_SIZEOF_VOID_P EQUAL 4)
+    if(NOT WIN32)
         return()
     endif()
     set(folder ${CMAKE_BINARY_DIR}/delayimp)
@@ -110,7 +107,8 @@ function(setup_safe_dll_loading target)
             add_custom_command(
                 OUTPUT ${output}
                 COMMAND ${PROJECT_SOURCE_DIR}/cmake/delay-import-lib.sh ${CMAKE_NM} ${CMAKE_DLLTOOL}
-                        ${machine} ${CMAKE_FIND_ROOT_PATH}/lib/lib${dll}.a ${dll}.dll ${output}
+                        ${CMAKE_OBJCOPY} ${machine} ${CMAKE_FIND_ROOT_PATH}/lib/lib${dll}.a
+                        ${dll}.dll ${output}
                 DEPENDS ${PROJECT_SOURCE_DIR}/cmake/delay-import-lib.sh
                 COMMENT "Delay-load import library for ${dll}.dll" VERBATIM)
             list(APPEND outputs ${output})

@@ -1,20 +1,13 @@
 #!/usr/bin/env bash
 # The shipped programs' import tables name KERNEL32 and msvcrt alone, and their load
 # configuration asks for dependent DLLs from the system folder only (DependentLoadFlags 0x800).
-# Usage: import-table.sh OBJDUMP IMAGE... ; an image after --if-built is checked when it exists
-# (the 32-bit programs, built by another preset).
+# Usage: import-table.sh OBJDUMP IMAGE...
 set -euo pipefail
 objdump=$1
 shift
 failed=0
-optional=0
 for image in "$@"; do
-    if [ "$image" = --if-built ]; then
-        optional=1
-        continue
-    fi
     if [ ! -f "$image" ]; then
-        [ "$optional" = 1 ] && { echo "not built: $image"; continue; }
         echo "FAIL $image: missing"; failed=1; continue
     fi
     dump=$("$objdump" -p "$image")
