@@ -13,7 +13,8 @@ bool ClimbsUp(const std::string& Segment) {
 }
 
 // The system opens a device for these names, with any extension and trailing dots or blanks
-// ("NUL", "com1.txt", "AUX .ini"), in any folder.
+// ("NUL", "com1.txt", "AUX .ini"), in any folder. COM and LPT take the digits 1 to 9 and the
+// superscripts 1 to 3 (bytes B9, B2, B3 in the Western code page; refused in any code page).
 bool NamesDevice(const std::string& Segment) {
     std::string base = Segment.substr(0, Segment.find('.'));
     while (!base.empty() && base.back() == ' ')
@@ -23,8 +24,10 @@ bool NamesDevice(const std::string& Segment) {
             c = static_cast<char>(c - 'a' + 'A');
     if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
         return true;
-    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-           base[3] >= '1' && base[3] <= '9';
+    if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0))
+        return false;
+    const char digit = base[3];
+    return (digit >= '1' && digit <= '9') || digit == '\xB9' || digit == '\xB2' || digit == '\xB3';
 }
 } // namespace
 
