@@ -2,6 +2,7 @@
 // "xcopy /E /I" of the same tree, both inside the same Wine session, and prints the ratio.
 // Usage: install_bench [files] [folders] [rounds]
 
+#include "BenchFiles.h"
 #include "common/Paths.h"
 #include "inistore/INIStringList.h"
 #include "install/AppPaths.h"
@@ -25,47 +26,6 @@ class TCountingSink : public TProgressSink {
     void ShowInfo(const std::string& Text, bool) override { Lines.push_back(Text); }
     std::vector<std::string> Lines;
 };
-
-double Seconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void RemoveTree(const std::string& Folder) {
-    WIN32_FIND_DATAA data;
-    const HANDLE search = FindFirstFileA((Folder + "\\*").c_str(), &data);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            const std::string path = Folder + "\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(search, &data));
-        FindClose(search);
-    }
-    RemoveDirectoryA(Folder.c_str());
-}
-
-void GeneratePack(const std::string& Pack, int Files, int Folders) {
-    std::string bytes;
-    for (int i = 0; i < Files; ++i) {
-        const int folder = i % Folders;
-        const std::string dir = Pack + "\\f" + std::to_string(folder);
-        ForceDirectories(dir);
-        bytes.assign(512 + (i * 37) % 7680, static_cast<char>('a' + i % 26));
-        std::ofstream(dir + "\\file" + std::to_string(i) + ".tpl", std::ios::binary) << bytes;
-    }
-}
 
 double RunXcopy(const std::string& Source, const std::string& Target) {
     std::string command = "xcopy /E /I /Q \"" + Source + "\" \"" + Target + "\"";

@@ -8,6 +8,7 @@
 //         message every 5 ms: the longest wait for an answer.
 // Usage: wizard_bench [log|run|alive|all] [files] [rounds]
 
+#include "BenchFiles.h"
 #include "common/Paths.h"
 #include "install/AppPaths.h"
 #include "install/InstallRun.h"
@@ -26,36 +27,6 @@
 #include <thread>
 
 namespace {
-double Seconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void RemoveTree(const std::string& Folder) {
-    WIN32_FIND_DATAA data;
-    const HANDLE search = FindFirstFileA((Folder + "\\*").c_str(), &data);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            const std::string path = Folder + "\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(search, &data));
-        FindClose(search);
-    }
-    RemoveDirectoryA(Folder.c_str());
-}
-
 void WriteBytes(const std::string& Path, const std::string& Bytes) {
     std::ofstream(Path, std::ios::binary) << Bytes;
 }
@@ -71,13 +42,7 @@ void WritePack(int Files) {
     ForceDirectories(data);
     WriteBytes(AppDir() + "setup.ini", "DataDir=" + kRoot + "\\data\r\nTemplates=Pack\r\n");
     WriteBytes(data + "\\German.lang", "");
-    std::string bytes;
-    for (int i = 0; i < Files; ++i) {
-        const std::string dir = data + "\\Pack\\f" + std::to_string(i % 200);
-        ForceDirectories(dir);
-        bytes.assign(512 + (i * 37) % 7680, static_cast<char>('a' + i % 26));
-        WriteBytes(dir + "\\file" + std::to_string(i) + ".tpl", bytes);
-    }
+    GeneratePack(data + "\\Pack", Files, 200);
 }
 
 std::string Host() {
