@@ -61,3 +61,14 @@ std::vector<std::string> SplitLines(std::string_view Text) {
     }
     return lines;
 }
+
+std::vector<std::string> LinePieces(std::string_view Text) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t stop; (stop = FindLineEnd(Text, start)) < Text.size();) {
+        pieces.emplace_back(Text.substr(start, stop - start));
+        start = NextLineStart(Text, stop);
+    }
+    pieces.emplace_back(Text.substr(start));
+    return pieces;
+}

@@ -82,3 +82,7 @@ inline std::size_t NextLineStart(std::string_view Text, std::size_t Stop) {
 // Splits a text into lines at CR LF, a lone CR or a lone LF. A NUL ends the text; a line break
 // at the very end adds no empty line; an empty text gives no lines.
 std::vector<std::string> SplitLines(std::string_view Text);
+
+// Cuts a text at CR LF, a lone CR or a lone LF into every piece, as the progress log does: an
+// empty text is one empty piece, a break at the end gives a final empty piece, NUL is kept.
+std::vector<std::string> LinePieces(std::string_view Text);

@@ -12,18 +12,6 @@
 namespace {
 const char* const kLogClass = "SetupLogLabel";
 
-// Text cut at CR LF, CR or LF; a break at the end gives a final empty piece.
-std::vector<std::string> Pieces(const std::string& Text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t stop; (stop = FindLineEnd(Text, start)) < Text.size();) {
-        pieces.push_back(Text.substr(start, stop - start));
-        start = NextLineStart(Text, stop);
-    }
-    pieces.push_back(Text.substr(start));
-    return pieces;
-}
-
 // The clipboard while it is open; closed with the object.
 class TOpenClipboard {
   public:
@@ -55,7 +43,7 @@ void TLogLabel::SetScrollOrigin(POINT Origin) {
 }
 
 void TLogLabel::Add(const std::string& Text, bool SameLine) {
-    const std::vector<std::string> pieces = Pieces(Text);
+    const std::vector<std::string> pieces = LinePieces(Text);
     // An empty log takes the text as its first line, whatever SameLine says.
     const bool empty = FLines.empty() || (FLines.size() == 1 && FLines.front().empty());
     if (empty) {

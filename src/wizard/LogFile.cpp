@@ -9,20 +9,6 @@
 
 #include <vector>
 
-namespace {
-// Text cut at CR LF, CR or LF, as the progress log cuts it; an empty text is one empty line.
-std::vector<std::string> Lines(const std::string& Text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t stop; (stop = FindLineEnd(Text, start)) < Text.size();) {
-        lines.push_back(Text.substr(start, stop - start));
-        start = NextLineStart(Text, stop);
-    }
-    lines.push_back(Text.substr(start));
-    return lines;
-}
-} // namespace
-
 TLogFile::TLogFile() = default;
 TLogFile::~TLogFile() = default;
 
@@ -43,7 +29,7 @@ bool TLogFile::IsOpen() const {
 void TLogFile::Add(const std::string& Text, bool SameLine) {
     if (!IsOpen())
         return;
-    const std::vector<std::string> lines = Lines(Text);
+    const std::vector<std::string> lines = LinePieces(Text);
     // As on the progress page: a log that is empty, or only one empty line, takes the text as
     // its first line; a continued line gets its CR LF again after the new text.
     const bool empty = !FHasLine || FOnlyEmptyLine;

@@ -1,5 +1,5 @@
-#include "common/CodePage.h"
 #include "common/Text.h"
+#include "common/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,25 @@ TEST(SplitLines, BreaksAtCrLfLoneCrAndLoneLf) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
+
+TEST(LinePieces, KeepsEveryPieceAroundTheBreaks) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\r\n", {"a", ""}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\n", {"", ""}},
+        {"a\0b\nc"s, {"a\0b"s, "c"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinePieces(c.text), c.pieces) << c.text;
 }
 
 TEST(CodePage, RoundTripsWindows1252) {

@@ -1,7 +1,6 @@
 #include "EndToEndFixture.h"
 
 #include "support/WinTestFiles.h"
-#include "translations/Keystream.h"
 
 #include <objbase.h>
 #include <shlobj.h>
@@ -85,21 +84,6 @@ void WriteTree(const std::string& Folder, const TTree& Files) {
         else
             WriteFile(Folder + "\\" + path, bytes);
     }
-}
-
-std::string LanguageText(const TLanguageHeader& Header, const std::string& Items) {
-    const std::string lines[10] = {
-        Header.LanguageName, Header.Author,   "", "", "", Header.MainFont, Header.BrowserFont,
-        Header.EditorFont,   Header.GridFont, ""};
-    std::string text;
-    for (const std::string& line : lines)
-        text += ":" + line + "\r\n";
-    return text + Items;
-}
-
-std::string Scrambled(std::string Text) {
-    ApplyKeystream(Text.data(), Text.size());
-    return Text;
 }
 
 void TEndToEndTest::SetUp() {

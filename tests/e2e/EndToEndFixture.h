@@ -4,6 +4,7 @@
 // prefix's drive C: before the run, to compare with the one after.
 
 #include "SetupDriver.h"
+#include "support/LanguageText.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,10 @@ using TTree = std::map<std::string, std::string>;
 TTree ReadTree(const std::string& Folder);
 void WriteTree(const std::string& Folder, const TTree& Files);
 
-// A language file's text: header lines 0 to 9 (name, author, two texts and a switch, the four
-// font descriptors, a text), then Items.
-struct TLanguageHeader {
-    std::string LanguageName = "Deutsch";
-    std::string Author = "Anna";
-    std::string MainFont, BrowserFont, EditorFont, GridFont;
-};
-std::string LanguageText(const TLanguageHeader& Header, const std::string& Items = "");
-std::string Scrambled(std::string Text);
+// The header of the pack's language file in these scenarios.
+inline TLanguageHeader GermanHeader() {
+    return {"Deutsch", "Anna"};
+}
 
 class TEndToEndTest : public ::testing::Test {
   protected:

@@ -70,7 +70,7 @@ class TScenarioTest : public TEndToEndTest {
 };
 
 TEST_F(TScenarioTest, EveryItemAndEverySetupKey) {
-    TLanguageHeader header;
+    TLanguageHeader header = GermanHeader();
     header.MainFont = "Tahoma,8";
     header.GridFont = "\"Courier New\",10,0,0";
     WritePack(Lines({"[Setup]", "DataDir=data", "Title=Tessaly Sprachpaket", "Manual=Handbuch.txt",
@@ -146,7 +146,7 @@ TEST_F(TScenarioTest, EveryItemAndEverySetupKey) {
 }
 
 TEST_F(TScenarioTest, BarePackOffersNoItem) {
-    const std::string language = Scrambled(LanguageText({}));
+    const std::string language = Scrambled(LanguageText(GermanHeader()));
     WritePack("DataDir=data\r\n", {{"data\\German.lang", language}});
     WriteHost({{"Tessaly.exe", kHostExe}, {"Preferences\\Default\\Standard.ini", kStandardSet}});
 
@@ -176,7 +176,7 @@ TEST_F(TScenarioTest, BarePackOffersNoItem) {
 // Fonts alone offer the Preferences item. The default sets come from the per-user data folder,
 // which takes the place of the host's own.
 TEST_F(TScenarioTest, FontsOnlyIntoTheSetsOfThePerUserFolder) {
-    TLanguageHeader header;
+    TLanguageHeader header = GermanHeader();
     header.GridFont = "Arial,9,0,238";
     const std::string language = Scrambled(LanguageText(header));
     WritePack("DataDir=data\\\r\n", {{"data\\German.lang", language}});
@@ -231,7 +231,7 @@ TEST_F(TScenarioTest, NoLanguageFileOrNoSetupIniEndsTheProgram) {
                             {"Preferences\\", ""},
                             {"Preferences\\Default\\", ""},
                             {"Preferences\\Default\\Standard.ini", kStandardSet}};
-        WritePack("DataDir=data\r\n", {{"data\\German.txt", LanguageText({})}});
+        WritePack("DataDir=data\r\n", {{"data\\German.txt", LanguageText(GermanHeader())}});
         if (!c.WithSetupIni)
             RemoveTree(Pack + "setup.ini");
         WriteHost(host);
@@ -253,7 +253,7 @@ TEST_F(TScenarioTest, NoLanguageFileOrNoSetupIniEndsTheProgram) {
 }
 
 TEST_F(TScenarioTest, UnreadableSetWhileTheListIsBuilt) {
-    const std::string language = Scrambled(LanguageText({}));
+    const std::string language = Scrambled(LanguageText(GermanHeader()));
     WritePack("DataDir=data\r\n", {{"data\\German.lang", language}});
     const std::string locked = Host + "\\Preferences\\Default\\Locked.ini";
     WriteHost({{"Tessaly.exe", kHostExe},
@@ -289,7 +289,7 @@ TEST_F(TScenarioTest, UnreadableSetWhileTheListIsBuilt) {
 // A read-only preference set cannot be replaced: the save fails after the items were copied,
 // the failure is shown and logged, and the wizard can still be closed.
 TEST_F(TScenarioTest, ReadOnlySetIsNotSaved) {
-    const std::string language = Scrambled(LanguageText({}));
+    const std::string language = Scrambled(LanguageText(GermanHeader()));
     WritePack("DataDir=data\r\nManual=Handbuch.txt\r\n",
               {{"data\\German.lang", language}, {"data\\Handbuch.txt", "neu"}});
     const std::string set = Host + "\\Preferences\\Default\\Standard.ini";
@@ -327,7 +327,7 @@ TEST_F(TScenarioTest, ReadOnlySetIsNotSaved) {
 }
 
 TEST_F(TScenarioTest, SetHeldOpenDuringTheSaveFailsAfterItsRetries) {
-    const std::string language = Scrambled(LanguageText({}));
+    const std::string language = Scrambled(LanguageText(GermanHeader()));
     WritePack("DataDir=data\r\n", {{"data\\German.lang", language}});
     const std::string set = Host + "\\Preferences\\Default\\Standard.ini";
     WriteHost({{"Tessaly.exe", kHostExe}, {"Preferences\\Default\\Standard.ini", kStandardSet}});
@@ -363,7 +363,7 @@ TEST_F(TScenarioTest, SetHeldOpenDuringTheSaveFailsAfterItsRetries) {
 // The user goes to page 3 with the registered host, back to page 1, types another host folder,
 // opens the folder dialog and cancels it, and installs into the typed folder.
 TEST_F(TScenarioTest, EditedHostFolderWithBackAndNext) {
-    const std::string language = Scrambled(LanguageText({}));
+    const std::string language = Scrambled(LanguageText(GermanHeader()));
     WritePack("DataDir=data\r\n", {{"data\\German.lang", language}});
     const TTree registered = {{"Tessaly.exe", kHostExe},
                               {"Preferences\\", ""},
