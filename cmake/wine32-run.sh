@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a 32-bit Windows program under the 32-bit Wine that wine32-prepare.sh lays out in the
-# build folder, in a 32-bit prefix of its own, served by the installed 64-bit wineserver.
+# build folder, in a 32-bit prefix of its own (cmake/wine-env.sh).
 # Usage: wine32-run.sh WINEDIR PREFIX PROGRAM [ARGS...]
 #
 # A Wine that cannot load a program may still exit 0, so a GoogleTest program (one given a
@@ -12,28 +12,9 @@ prefix=$2
 shift 2
 "$here/wine32-prepare.sh" "$winedir"
 
-export WINEARCH=win32 WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINESERVER=/usr/lib/wine/wineserver
-export LD_LIBRARY_PATH=$winedir/root/usr/lib/i386-linux-gnu:$winedir/root/lib/i386-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
-wine=$winedir/root/usr/lib/wine/wine
-if [ ! -f "$prefix/.ready" ]; then
-    mkdir -p "$prefix"
-    exec 9>"$prefix.lock"
-    flock 9
-    if [ ! -f "$prefix/.ready" ]; then
-        # Wine's processes must not inherit the lock: they may outlive this script.
-        "$wine" wineboot -i >/dev/null 2>&1 9>&- || true
-        "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 9>&-
-        # A crashing test ends at once instead of waiting in the debugger.
-        "$wine" reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
-            /v Debugger /f >/dev/null 2>&1 9>&- || true
-        "$WINESERVER" -w 9>&- || true
-        [ -f "$prefix/drive_c/windows/system32/kernel32.dll" ] ||
-            { echo "wine32-run.sh: the prefix $prefix was not created" >&2; exit 1; }
-        touch "$prefix/.ready"
-    fi
-    exec 9>&-
-fi
+source "$here/wine-env.sh"
+wine_use_32bit "$winedir"
+wine_prefix_ready "$prefix" null
 
 gtest=0
 for arg in "$@"; do
