@@ -65,21 +65,8 @@ class TAccessibilityTest : public TWizardTest {
 
 TEST_F(TAccessibilityTest, ButtonsArePushButtonsNamedByTheirText) {
     TSetupForm& f = CreateForm();
-    const struct {
-        TPictureButton& Button;
-        const char* Name;
-        bool Enabled;
-    } buttons[] = {
-        {f.CloseBtn1, "Close", true},    {f.BackBtn1, "Back", false},
-        {f.NextBtn1, "Next", true},      {f.FinishBtn1, "Finish", false},
-        {f.CloseBtn2, "Close", true},    {f.BackBtn2, "Back", true},
-        {f.NextBtn2, "Next", true},      {f.FinishBtn2, "Finish", false},
-        {f.SpeedButton1, "Close", true}, {f.SpeedButton2, "Back", true},
-        {f.SpeedButton3, "Next", false}, {f.SpeedButton4, "Finish", true},
-        {f.CloseBtnX, "Close", false},   {f.BrowseBtn, "Browse", true},
-    };
-    for (const auto& b : buttons) {
-        SCOPED_TRACE(b.Name);
+    for (const TButtonAtStart& b : ButtonsAtStart(f)) {
+        SCOPED_TRACE(b.Action);
         char className[32] = {};
         GetClassNameA(b.Button.Handle(), className, sizeof(className));
         EXPECT_STREQ(className, "Button");
@@ -87,7 +74,7 @@ TEST_F(TAccessibilityTest, ButtonsArePushButtonsNamedByTheirText) {
         const TAccessibleRead read = ReadAccessible(b.Button.Handle());
         EXPECT_EQ(read.Role, ROLE_SYSTEM_PUSHBUTTON);
         EXPECT_TRUE(read.HasName);
-        EXPECT_EQ(read.Name, b.Name);
+        EXPECT_EQ(read.Name, b.Action);
         EXPECT_EQ((read.State & STATE_SYSTEM_UNAVAILABLE) != 0, !b.Enabled) << read.State;
         EXPECT_EQ((read.State & STATE_SYSTEM_FOCUSABLE) != 0, b.Enabled) << read.State;
     }

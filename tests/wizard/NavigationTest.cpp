@@ -37,21 +37,7 @@ class TNavigationTest : public TWizardTest {
 
 TEST_F(TNavigationTest, PagesAndButtonStates) {
     TSetupForm& f = CreateForm();
-    struct TButton {
-        TPictureButton& Button;
-        const char* Action;
-        bool Enabled;
-    };
-    const TButton buttons[] = {
-        {f.CloseBtn1, "Close", true},    {f.BackBtn1, "Back", false},
-        {f.NextBtn1, "Next", true},      {f.FinishBtn1, "Finish", false},
-        {f.CloseBtn2, "Close", true},    {f.BackBtn2, "Back", true},
-        {f.NextBtn2, "Next", true},      {f.FinishBtn2, "Finish", false},
-        {f.SpeedButton1, "Close", true}, {f.SpeedButton2, "Back", true},
-        {f.SpeedButton3, "Next", false}, {f.SpeedButton4, "Finish", true},
-        {f.CloseBtnX, "Close", false},   {f.BrowseBtn, "Browse", true},
-    };
-    for (const TButton& b : buttons) {
+    for (const TButtonAtStart& b : ButtonsAtStart(f)) {
         EXPECT_EQ(b.Button.Enabled(), b.Enabled) << b.Action;
         EXPECT_EQ(b.Button.Caption(), b.Action);
     }

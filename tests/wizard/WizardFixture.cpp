@@ -164,3 +164,15 @@ bool TWizardTest::QuitRequested() {
     MSG msg;
     return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
 }
+
+std::vector<TButtonAtStart> ButtonsAtStart(TSetupForm& Form) {
+    return {
+        {Form.CloseBtn1, "Close", true},    {Form.BackBtn1, "Back", false},
+        {Form.NextBtn1, "Next", true},      {Form.FinishBtn1, "Finish", false},
+        {Form.CloseBtn2, "Close", true},    {Form.BackBtn2, "Back", true},
+        {Form.NextBtn2, "Next", true},      {Form.FinishBtn2, "Finish", false},
+        {Form.SpeedButton1, "Close", true}, {Form.SpeedButton2, "Back", true},
+        {Form.SpeedButton3, "Next", false}, {Form.SpeedButton4, "Finish", true},
+        {Form.CloseBtnX, "Close", false},   {Form.BrowseBtn, "Browse", true},
+    };
+}

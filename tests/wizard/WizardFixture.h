@@ -47,6 +47,15 @@ class TRegisteredCommand {
     TRegisteredCommand& operator=(const TRegisteredCommand&) = delete;
 };
 
+// The form's picture buttons with their texts (the action each does) and whether each is
+// enabled when the form has started: page 1 is shown, the other pages wait as built.
+struct TButtonAtStart {
+    TPictureButton& Button;
+    const char* Action;
+    bool Enabled;
+};
+std::vector<TButtonAtStart> ButtonsAtStart(TSetupForm& Form);
+
 class TWizardTest : public ::testing::Test {
   protected:
     void SetUp() override;
