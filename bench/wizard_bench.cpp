@@ -62,6 +62,15 @@ void Pump() {
         TForm::DispatchLoopMessage(msg);
 }
 
+// Presses Finish and serves the window until the run on the worker thread has ended.
+void FinishAndWait(TSetupForm& Form) {
+    Form.SpeedButton4.Click();
+    while (Form.Installing()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        Pump();
+    }
+}
+
 // The form on its sets page, shown.
 std::unique_ptr<TSetupForm> FormOnSetsPage() {
     auto form = std::make_unique<TSetupForm>();
@@ -138,11 +147,7 @@ void BenchRun(int Files, int Rounds) {
         ResetHost();
         auto form = FormOnSetsPage();
         const double start = Seconds();
-        form->SpeedButton4.Click();
-        while (form->Installing()) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-            Pump();
-        }
+        FinishAndWait(*form);
         const double elapsed = Seconds() - start;
         threadBest = std::min(threadBest, elapsed);
         std::printf("round %d: on the worker thread %.3f s (%d lines)\n", Round, elapsed,
@@ -189,11 +194,7 @@ void BenchAlive(int Files) {
         ended = true;
     });
     const double start = Seconds();
-    form->SpeedButton4.Click();
-    while (form->Installing()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        Pump();
-    }
+    FinishAndWait(*form);
     const double elapsed = Seconds() - start;
     stop = true;
     while (!ended)

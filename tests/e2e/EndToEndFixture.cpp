@@ -22,46 +22,44 @@ std::string BuiltSetupExe() {
     return path;
 }
 
-void ReadTreeInto(const std::string& Folder, const std::string& Relative, TTree& Tree) {
-    WIN32_FIND_DATAA found{};
-    const HANDLE search = FindFirstFileA((Folder + Relative + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            Tree[Relative + name + "\\"] = "";
-            ReadTreeInto(Folder, Relative + name + "\\", Tree);
-        } else {
-            Tree[Relative + name] = ReadFile(Folder + Relative + name);
-        }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
-
-void ListInto(const std::string& Folder, std::set<std::string>& Listing) {
+// Calls Visit with each entry of Folder (a path ending in a backslash) but "." and "..".
+template <typename TVisit> void ForEachEntry(const std::string& Folder, TVisit Visit) {
     WIN32_FIND_DATAA found{};
     const HANDLE search = FindFirstFileA((Folder + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
         const std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        const std::string path = Folder + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (name != "." && name != "..")
+            Visit(name, found);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+void ReadTreeInto(const std::string& Folder, const std::string& Relative, TTree& Tree) {
+    ForEachEntry(Folder + Relative, [&](const std::string& Name, const WIN32_FIND_DATAA& Found) {
+        if (Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            Tree[Relative + Name + "\\"] = "";
+            ReadTreeInto(Folder, Relative + Name + "\\", Tree);
+        } else {
+            Tree[Relative + Name] = ReadFile(Folder + Relative + Name);
+        }
+    });
+}
+
+void ListInto(const std::string& Folder, std::set<std::string>& Listing) {
+    ForEachEntry(Folder, [&](const std::string& Name, const WIN32_FIND_DATAA& Found) {
+        const std::string path = Folder + Name;
+        if (Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             Listing.insert(path + "\\");
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            if (!(Found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 ListInto(path + "\\", Listing);
         } else {
             const unsigned long long size =
-                (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+                (static_cast<unsigned long long>(Found.nFileSizeHigh) << 32) | Found.nFileSizeLow;
             Listing.insert(path + " " + std::to_string(size));
         }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    });
 }
 
 std::set<std::string> DriveListing() {

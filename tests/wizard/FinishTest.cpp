@@ -33,6 +33,13 @@ class TFinishTest : public TWizardTest {
         Press(Form->NextBtn2);
     }
     TWatchedForm& Watched() { return static_cast<TWatchedForm&>(*Form); }
+    // A new form that writes its progress lines to Log as well.
+    void RecreateFormLoggingTo(TLogFile& Log) {
+        TWizardStart start;
+        start.Log = &Log;
+        Form.reset();
+        Form = std::make_unique<TWatchedForm>(start);
+    }
 
     const std::string SetPath = AppDir() + "host\\Preferences\\Default\\std.ini";
 };
@@ -87,10 +94,7 @@ TEST_F(TFinishTest, LogFileHoldsThePagesLinesAndAFailedCopyGivesExitCode2) {
     {
         TLogFile log;
         log.Open(logPath);
-        TWizardStart start;
-        start.Log = &log;
-        Form.reset();
-        Form = std::make_unique<TWatchedForm>(start);
+        RecreateFormLoggingTo(log);
         Form->PathEdit.SetText(Host);
         Press(Form->NextBtn1);
         Press(Form->NextBtn2);
@@ -117,10 +121,7 @@ TEST_F(TFinishTest, LogFileFollowsThePageLineForLine) {
         {
             TLogFile log;
             log.Open(logPath);
-            TWizardStart start;
-            start.Log = &log;
-            Form.reset();
-            Form = std::make_unique<TWatchedForm>(start);
+            RecreateFormLoggingTo(log);
             Form->InfoText.Clear();
             for (const auto& [text, sameLine] : run)
                 Form->ShowInfo(text, sameLine);
