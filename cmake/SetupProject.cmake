@@ -6,6 +6,7 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 
 option(SETUP_WERROR "Treat warnings as errors" OFF)
 option(SETUP_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+set(SETUP_EXE_MAX_BYTES 760000 CACHE STRING "Largest file size of the shipped Setup.exe, in bytes")
 
 add_library(setup_options INTERFACE)
 target_compile_options(setup_options INTERFACE -Wall -Wextra $<$<BOOL:${SETUP_WERROR}>:-Werror>)
@@ -58,6 +59,10 @@ function(setup_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    if(CMAKE_CROSSCOMPILING AND WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+        # cmake/wine32-run.sh says 77 where the kernel runs no 32-bit programs.
+        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+    endif()
 endfunction()
 
 # setup_fuzzer(NAME SOURCES... LIBS libs...) - a libFuzzer target (fuzz preset only).

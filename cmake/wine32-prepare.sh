@@ -2,18 +2,43 @@
 # Prepares a 32-bit Wine inside a build folder, without touching the system's packages:
 # Debian's libwine:i386 and wine32:i386, of exactly the installed wine64's version, are
 # downloaded with apt lists of their own (no foreign architecture added to dpkg) and unpacked
-# there. The result is kept; later calls return at once. Usage: wine32-prepare.sh DIR
+# there. Usage: wine32-prepare.sh DIR
 # Afterwards DIR/root/usr/lib/wine/wine is the 32-bit loader; the 32-bit libraries that it
 # loads at run time lie in DIR/root/usr/lib/i386-linux-gnu (for LD_LIBRARY_PATH).
+#
+# Some kernels run no 32-bit (i386) Linux program at all. That is decided once per build folder,
+# before anything is fetched, by running the system's 32-bit loader (libc6-i386): such a machine
+# gets DIR/.unsupported with the reason, and this script then prints the reason and exits 77,
+# the skip code of the windows32 tests. Either outcome is kept; later calls return at once.
 set -euo pipefail
 dir=$(realpath -m "$1")
 root=$dir/root
+unsupported() {
+    echo "32-bit Wine skipped: $(cat "$dir/.unsupported")"
+    exit 77
+}
 [ -f "$dir/.ready" ] && exit 0
+[ -f "$dir/.unsupported" ] && unsupported
 
 mkdir -p "$dir"
 exec 9>"$dir.lock"
 flock 9
 [ -f "$dir/.ready" ] && exit 0
+[ -f "$dir/.unsupported" ] && unsupported
+
+# The kernel refuses a 32-bit program with ENOEXEC, which the shell reports as status 126.
+# Any other failure of the probe is a fault of this machine's set-up, not a reason to skip.
+probe=/lib/ld-linux.so.2
+[ -x "$probe" ] || { echo "missing $probe (package libc6-i386)" >&2; exit 1; }
+status=0
+probe_output=$("$probe" --version 2>&1) || status=$?
+if [ "$status" -eq 126 ]; then
+    echo "this machine's kernel runs no 32-bit programs ($probe: Exec format error)" >"$dir/.unsupported"
+    unsupported
+elif [ "$status" -ne 0 ]; then
+    echo "$probe --version failed ($status): $probe_output" >&2
+    exit 1
+fi
 
 version=$(dpkg-query -W -f='${Version}' wine64)
 apt_options=(

@@ -2,6 +2,7 @@
 # Runs a 32-bit Windows program under the 32-bit Wine that wine32-prepare.sh lays out in the
 # build folder, in a 32-bit prefix of its own (cmake/wine-env.sh).
 # Usage: wine32-run.sh WINEDIR PREFIX PROGRAM [ARGS...]
+# Exits 77 (the windows32 tests' skip code) on a machine whose kernel runs no 32-bit programs.
 #
 # A Wine that cannot load a program may still exit 0, so a GoogleTest program (one given a
 # --gtest option) passes only when its own output carries GoogleTest's closing result line.
@@ -10,7 +11,9 @@ here=$(dirname "$(realpath "$0")")
 winedir=$1
 prefix=$2
 shift 2
-"$here/wine32-prepare.sh" "$winedir"
+status=0
+"$here/wine32-prepare.sh" "$winedir" || status=$?
+[ "$status" -eq 0 ] || exit "$status"
 
 source "$here/wine-env.sh"
 wine_use_32bit "$winedir"

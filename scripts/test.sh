@@ -2,7 +2,8 @@
 # Every test of the project, from a fresh clone on a fresh machine:
 # the portable modules natively (with sanitizers), everything for 64-bit Windows under Wine,
 # everything for 32-bit Windows (the shipped Setup.exe) under 32-bit Wine, and a short run of
-# each fuzz target.
+# each fuzz target. Where the kernel runs no 32-bit programs, the tests that need the 32-bit
+# Wine are counted as skipped; the checks of the 32-bit images that run nothing still run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,34 +11,51 @@ scripts/install-deps.sh
 fuzz_seconds=${SETUP_FUZZ_SECONDS:-30}
 passed=0
 failed=0
+skipped=0
 # Counts a preset's tests from ctest's JUnit report; a failing ctest whose report shows no
 # failure (or that wrote none) counts as one failure.
 run_ctest() {
-    local preset=$1 status=0 report counts p f
+    local preset=$1 status=0 report counts p f s
     report="$PWD/build/$preset-ctest.xml"
     rm -f "$report"
     ctest --preset "$preset" --output-junit "$report" || status=$?
-    counts=$(python3 - "$report" 2>/dev/null <<'PY' || echo "0 0"
+    counts=$(python3 - "$report" 2>/dev/null <<'PY' || echo "0 0 0"
 import sys, xml.etree.ElementTree as tree
 cases = [c for c in tree.parse(sys.argv[1]).getroot().iter("testcase")
-         if c.get("status") != "disabled" and c.find("skipped") is None]
+         if c.get("status") != "disabled"]
+skipped = sum(1 for c in cases if c.find("skipped") is not None)
 passed = sum(1 for c in cases if c.get("status") == "run")
-print(passed, len(cases) - passed)
+print(passed, len(cases) - passed - skipped, skipped)
 PY
 )
-    read -r p f <<<"$counts"
+    read -r p f s <<<"$counts"
     if [ "$status" -ne 0 ] && [ "$f" -eq 0 ]; then
         f=1
     fi
     passed=$((passed + p))
     failed=$((failed + f))
+    skipped=$((skipped + s))
+    if [ "$s" -gt 0 ]; then
+        echo "$preset: $s tests skipped: ${skip_reason:-see the ctest output above}"
+    fi
 }
 
-# windows32: the shipped Setup.exe and every Windows test again, under a 32-bit Wine that the
-# first test fetches into the build folder.
 for preset in native windows windows32; do
     cmake --preset "$preset" -DSETUP_WERROR=ON
     cmake --build --preset "$preset"
+    skip_reason=
+    if [ "$preset" = windows32 ]; then
+        # The 32-bit Wine is fetched once, before its tests start. Where the kernel runs no
+        # 32-bit programs, its tests skip (exit 77) and the reason is said here, once.
+        wine32_status=0
+        wine32_said=$(cmake/wine32-prepare.sh build/windows32/wine32) || wine32_status=$?
+        if [ "$wine32_status" -eq 77 ]; then
+            skip_reason=${wine32_said#32-bit Wine skipped: }
+        elif [ "$wine32_status" -ne 0 ]; then
+            echo "$wine32_said"
+            echo "windows32: preparing the 32-bit Wine failed ($wine32_status)"
+        fi
+    fi
     run_ctest "$preset"
 done
 
@@ -58,5 +76,5 @@ for fuzzer in build/fuzz/fuzz/*_fuzz; do
     fi
 done
 
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
