@@ -9,6 +9,7 @@
 enum class TSeverity {
     Error,   // start-up fails, or the installation run counts a failure
     Warning, // the run goes on, but not as the author probably meant
+    Info,    // no fault: how far the language file is translated
 };
 
 struct TFinding {
