@@ -6,6 +6,7 @@
 #include "po/LanguageCodes.h"
 #include "po/LanguageLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -552,6 +553,8 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
     }
     out.append(text.substr(pos));
     CheckReadsBack(out, file, newHeader, newTexts);
+    std::stable_sort(result.Warnings.begin(), result.Warnings.end(),
+                     [](const TPoWarning& A, const TPoWarning& B) { return A.Line < B.Line; });
     result.LanguageBytes = out + std::string(tail);
     return result;
 }
