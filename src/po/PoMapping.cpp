@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 namespace {
 constexpr std::string_view kHeaderContext = "header:";
@@ -350,7 +351,7 @@ void CheckReadsBack(std::string_view Text, const TLanguageFile& Template,
         }
     }
     if (!same)
-        throw ESetupError("the new language file does not read back as intended");
+        throw std::logic_error("the new language file does not read back as intended");
 }
 } // namespace
 

@@ -51,7 +51,8 @@ struct TPoImport {
 // the one that the resulting header's fonts imply, else 1252. Throws EPoError with the line for
 // a PO file that is not well formed, a character that the code page cannot hold, a value that
 // the file cannot store (a line break in a one-line header value, more than 99 lines), and a
-// second entry for one msgctxt; ESetupError for a code page that is not supported.
+// second entry for one msgctxt; ESetupError for a code page that is not supported;
+// std::logic_error if the result would not read back as the template with the new texts.
 TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int CodePage);
 
 // The code page for a language file: Given when not 0, else the one that the first font
