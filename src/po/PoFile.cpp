@@ -301,9 +301,8 @@ void WriteEscaped(std::string& Out, std::string_view Text) {
 
 // keyword "text", or keyword "" and a line per piece when the text holds a line break before
 // its end.
-void WriteKeyword(std::string& Out, const std::string& Prefix, const char* Keyword,
-                  std::string_view Text) {
-    Out += Prefix + Keyword + " ";
+void WriteKeyword(std::string& Out, const std::string& Keyword, std::string_view Text) {
+    Out += Keyword + " ";
     const std::size_t firstBreak = Text.find('\n');
     if (firstBreak == std::string_view::npos || firstBreak + 1 == Text.size()) {
         Out += '"';
@@ -316,7 +315,7 @@ void WriteKeyword(std::string& Out, const std::string& Prefix, const char* Keywo
     while (start < Text.size()) {
         std::size_t end = Text.find('\n', start);
         end = end == std::string_view::npos ? Text.size() : end + 1;
-        Out += Prefix + "\"";
+        Out += '"';
         WriteEscaped(Out, Text.substr(start, end - start));
         Out += "\"\n";
         start = end;
@@ -369,15 +368,14 @@ std::string WritePo(const std::vector<TPoEntry>& Entries) {
             out += '\n';
         }
         if (entry.HasContext)
-            WriteKeyword(out, "", "msgctxt", entry.Context);
-        WriteKeyword(out, "", "msgid", entry.Id);
+            WriteKeyword(out, "msgctxt", entry.Context);
+        WriteKeyword(out, "msgid", entry.Id);
         if (entry.HasPlural) {
-            WriteKeyword(out, "", "msgid_plural", entry.IdPlural);
+            WriteKeyword(out, "msgid_plural", entry.IdPlural);
             for (std::size_t s = 0; s < entry.Strings.size(); ++s)
-                WriteKeyword(out, "", ("msgstr[" + std::to_string(s) + "]").c_str(),
-                             entry.Strings[s]);
+                WriteKeyword(out, "msgstr[" + std::to_string(s) + "]", entry.Strings[s]);
         } else {
-            WriteKeyword(out, "", "msgstr", entry.Strings.empty() ? "" : entry.Strings[0]);
+            WriteKeyword(out, "msgstr", entry.Strings.empty() ? "" : entry.Strings[0]);
         }
     }
     return out;

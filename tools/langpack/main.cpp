@@ -21,6 +21,7 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,8 @@ int ImportPoFile(const std::string& Po, const std::string& Template, const std::
         return Fail(Po + ":" + std::to_string(E.Line) + ": " + E.Reason);
     } catch (const ESetupError& E) {
         return Fail(Template + ": " + E.what());
+    } catch (const std::logic_error& E) {
+        return Fail("nothing written: " + std::string(E.what()));
     }
     for (const TPoWarning& warning : imported.Warnings)
         std::cerr << "langpack: " << Po << ":" << warning.Line << ": warning: " << warning.Text
@@ -272,8 +275,9 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     // First: pack authors run this tool from download folders too.
     RestrictDllSearch();
-    // The listings end their lines with LF alone on every system.
+    // The listings and the messages end their lines with LF alone on every system.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
