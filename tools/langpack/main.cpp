@@ -7,6 +7,7 @@
 #include "Show.h"
 #include "Stats.h"
 
+#include "common/CodePage.h"
 #include "common/FileBytes.h"
 #include "common/Paths.h"
 #include "common/SetupError.h"
@@ -200,7 +201,11 @@ int ExportPoFile(const std::string& In, const std::string& Out, int CodePage,
     TPoExportOptions options;
     options.CodePage = CodePage;
     options.Language = Language;
+#ifdef _WIN32
+    options.ProjectName = AnsiToUtf8(ExtractFileName(In)); // the PO file is UTF-8 throughout
+#else
     options.ProjectName = ExtractFileName(In);
+#endif
     options.RevisionDate = RevisionDate();
     TPoExport exported;
     try {
