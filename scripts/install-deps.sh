@@ -6,6 +6,7 @@ packages=(
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64
     libc6-i386 libz-mingw-w64 fontconfig-config # for the 32-bit Wine of cmake/wine32-prepare.sh
     libinih-dev libsimpleini-dev
+    gettext # msgfmt and msgcat judge the PO files that langpack writes
     xvfb xauth imagemagick python3-pil
 )
 missing=()

@@ -50,9 +50,9 @@ class TLineCursor {
     bool FValid = false;
 };
 
-// The count at Pos of a counts line: the (up to) two characters there as a whole number,
-// leading blanks and one sign allowed. False when they are no number or lie beyond the line.
-bool ReadCount(std::string_view CountsLine, std::size_t Pos, int& Count) {
+} // namespace
+
+bool ReadItemCount(std::string_view CountsLine, std::size_t Pos, int& Count) {
     if (Pos >= CountsLine.size())
         return false;
     if (Pos + 1 < CountsLine.size()) { // the usual two digits
@@ -81,7 +81,6 @@ bool ReadCount(std::string_view CountsLine, std::size_t Pos, int& Count) {
     Count = negative ? -value : value;
     return true;
 }
-} // namespace
 
 class TLanguageFile::TParser {
   public:
@@ -179,7 +178,7 @@ void TLanguageFile::TParser::ReadItem(TTranslateItem& Item) {
 bool TLanguageFile::TParser::ReadItemField(std::string_view CountsLine, std::size_t& Pos,
                                            std::string_view& Field) {
     int count = 0;
-    if (!ReadCount(CountsLine, Pos, count))
+    if (!ReadItemCount(CountsLine, Pos, count))
         return false;
     Pos += 2;
     // The lines are joined with CR LF, a line break going only between gathered text, so

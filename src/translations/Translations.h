@@ -34,6 +34,11 @@ struct TTranslateItem {
     std::string_view DisplayText2() const;
 };
 
+// The count at Pos of an item's counts line: the (up to) two characters there as a whole
+// number, leading blanks and one sign allowed. False when they are no number or lie beyond the
+// line.
+bool ReadItemCount(std::string_view CountsLine, std::size_t Pos, int& Count);
+
 // XORs Data with the keystream from its first byte on (scrambles and unscrambles alike).
 void ApplyKeystream(std::string& Data);
 

@@ -13,6 +13,7 @@
 #include "pack/SafePath.h"
 #include "pack/SetupKeys.h"
 #include "pack/WizardTexts.h"
+#include "translations/TranslationStats.h"
 #include "translations/Translations.h"
 
 #include <cstdlib>
@@ -49,6 +50,8 @@ class TPackCheck {
             CheckFragments();
             if (found)
                 CheckTexts();
+            if (found)
+                ReportTranslation();
         }
         return std::move(FReport);
     }
@@ -234,6 +237,13 @@ class TPackCheck {
         }
     }
 
+    // How far the language file is translated; nothing for a file without texts.
+    void ReportTranslation() {
+        const TTextCounts total = CountTexts(FData.LanguageFile).Total;
+        if (total.Texts > 0)
+            Add(TSeverity::Info, "translation", "The language file has " + CountsText(total) + ".");
+    }
+
     std::string FPack;
     std::string FDataDir;
     TPack FData; // what the wizard's start-up loads
@@ -241,7 +251,9 @@ class TPackCheck {
 };
 
 const char* SeverityName(TSeverity Severity) {
-    return Severity == TSeverity::Error ? "error" : "warning";
+    return Severity == TSeverity::Error     ? "error"
+           : Severity == TSeverity::Warning ? "warning"
+                                            : "info";
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 enum class TSeverity {
     Error,   // start-up fails, or the installation run counts a failure
     Warning, // the run goes on, but not as the author probably meant
+    Info,    // no fault: how far the language file is translated
 };
 
 struct TFinding {
@@ -26,7 +27,7 @@ struct TCheckReport {
 // Checks the pack whose setup.ini lies in PackFolder. Never throws for the pack's content.
 TCheckReport CheckPack(const std::string& PackFolder);
 
-// "error: text" or "warning: text", one line per finding, in UTF-8.
+// "error: text", "warning: text" or "info: text", one line per finding, in UTF-8.
 void WriteCheckText(const TCheckReport& Report, std::ostream& Out);
 // {"languageFile": ..., "errors": n, "warnings": n, "findings": [{"severity", "check", "text"}]}
 void WriteCheckJson(const TCheckReport& Report, std::ostream& Out);

@@ -1,19 +1,28 @@
-// langpack: scrambles and unscrambles language files, lists their content and checks whole
-// packs, for the people who make language packs.
+// langpack: scrambles and unscrambles language files, lists their content, counts what is
+// left to translate, converts them to PO files and back, and checks whole packs, for the people
+// who make language packs.
 
 #include "Check.h"
 #include "SameFile.h"
 #include "Show.h"
+#include "Stats.h"
 
+#include "common/CodePage.h"
 #include "common/FileBytes.h"
+#include "common/Paths.h"
 #include "common/SetupError.h"
+#include "po/PoMapping.h"
+#include "translations/TranslationStats.h"
 #include "translations/Translations.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,13 +44,21 @@ const char* const kUsage =
     "  langpack unscramble IN.lang OUT.txt   turn a scrambled language file into plain text\n"
     "  langpack show [--json] FILE           list the header, the blocks and every item\n"
     "  langpack check [--json] PACKFOLDER    what the wizard will find wrong in a pack\n"
+    "  langpack stats [--json] FILE          texts, translated, untranslated, per form\n"
+    "  langpack export-po FILE OUT.po [--codepage N] [--language CODE]\n"
+    "                                        the texts as a PO file for translation tools\n"
+    "  langpack import-po IN.po TEMPLATE OUT [--codepage N]\n"
+    "                                        TEMPLATE with the PO file's translations\n"
     "  langpack --help                       this text\n"
     "\n"
     "A file whose extension is \".txt\" (any letter case) is read as plain text, every other\n"
     "file as scrambled. Texts are shown in UTF-8, converted from the ANSI code page.\n"
-    "check prints one line per finding (\"error: \" or \"warning: \"); it exits with 1 when\n"
-    "anything would fail at install time, else 0.\n"
-    "Exit code 0 on success, 2 for bad arguments or a file that cannot be read or written.\n";
+    "check prints one line per finding (\"error: \" or \"warning: \"), then the totals of stats\n"
+    "(\"info: \"); it exits with 1 when anything would fail at install time, else 0.\n"
+    "PO files are UTF-8; the texts convert from and to the code page given, else the one that\n"
+    "the header's font character set implies, else 1252.\n"
+    "Exit code 0 on success, 2 for bad arguments, a file that cannot be read or written, or a\n"
+    "PO file or text that cannot be converted.\n";
 
 int Fail(const std::string& Message) {
     std::cerr << "langpack: " << Message << '\n';
@@ -114,6 +131,135 @@ int Check(const std::string& PackFolder, bool Json) {
     return report.Count(TSeverity::Error) > 0 ? kExitPackFails : kExitOk;
 }
 
+// A language file's text: unscrambled unless its name ends in ".txt".
+bool ReadLanguageBytes(const std::string& Name, std::string& Data, std::string& Error) {
+    if (!ReadInput(Name, Data, Error))
+        return false;
+    if (!IsPlainLanguageFile(Name))
+        ApplyKeystream(Data);
+    return true;
+}
+
+int Stats(const std::string& Name, bool Json) {
+    std::string data, error;
+    if (!ReadLanguageBytes(Name, data, error))
+        return Fail(error);
+    TLanguageFile file;
+    file.LoadFromText(data);
+    const TTranslationStats stats = CountTexts(file);
+    if (Json)
+        WriteStatsJson(stats, std::cout);
+    else
+        WriteStatsText(stats, std::cout);
+    std::cout.flush();
+    return std::cout ? kExitOk : Fail("cannot write the counts");
+}
+
+// The PO header's date: SOURCE_DATE_EPOCH when set (for output that builds repeat exactly),
+// else now.
+std::string RevisionDate() {
+    std::time_t now = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch)
+        now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    char text[32] = "";
+    if (const std::tm* utc = std::gmtime(&now))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", utc);
+    return text;
+}
+
+// "--codepage N" and "--language CODE" among the arguments from First on; the others go to
+// Names. False for an option without a value, a code page that is no number, or an option
+// that the command does not take.
+bool PoArguments(const std::vector<std::string>& Args, bool LanguageAllowed,
+                 std::vector<std::string>& Names, int& CodePage, std::string& Language) {
+    for (std::size_t i = 1; i < Args.size(); ++i) {
+        if (Args[i] == "--codepage" && i + 1 < Args.size()) {
+            const std::string& value = Args[++i];
+            char* end = nullptr;
+            const long number = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || number <= 0 || number > 65535)
+                return false;
+            CodePage = static_cast<int>(number);
+        } else if (LanguageAllowed && Args[i] == "--language" && i + 1 < Args.size()) {
+            Language = Args[++i];
+        } else if (Args[i].rfind("--", 0) == 0) {
+            return false;
+        } else {
+            Names.push_back(Args[i]);
+        }
+    }
+    return true;
+}
+
+int ExportPoFile(const std::string& In, const std::string& Out, int CodePage,
+                 const std::string& Language) {
+    if (SameFile(In, Out))
+        return Fail("will not write over the input file \"" + In + "\"");
+    std::string data, error;
+    if (!ReadLanguageBytes(In, data, error))
+        return Fail(error);
+    TPoExportOptions options;
+    options.CodePage = CodePage;
+    options.Language = Language;
+#ifdef _WIN32
+    options.ProjectName = AnsiToUtf8(ExtractFileName(In)); // the PO file is UTF-8 throughout
+#else
+    options.ProjectName = ExtractFileName(In);
+#endif
+    options.RevisionDate = RevisionDate();
+    TPoExport exported;
+    try {
+        exported = ExportPo(data, options);
+    } catch (const ESetupError& E) {
+        return Fail(In + ": " + E.what());
+    }
+    if (!WriteOutput(Out, exported.Po, error))
+        return Fail(error);
+    if (exported.Language.empty())
+        std::cerr << "langpack: warning: no language code is known for the language name; the "
+                     "PO header's Language stays empty (give --language CODE)\n";
+    std::cout << "Total: " << CountsText(exported.Totals) << " (code page " << exported.CodePage
+              << ")\n";
+    std::cout.flush();
+    return std::cout ? kExitOk : Fail("cannot write the counts");
+}
+
+int ImportPoFile(const std::string& Po, const std::string& Template, const std::string& Out,
+                 int CodePage) {
+    for (const std::string* input : {&Po, &Template})
+        if (SameFile(*input, Out))
+            return Fail("will not write over the input file \"" + *input + "\"");
+    std::string po, data, error;
+    if (!ReadInput(Po, po, error) || !ReadLanguageBytes(Template, data, error))
+        return Fail(error);
+    TPoImport imported;
+    try {
+        imported = ImportPo(po, data, CodePage);
+    } catch (const EPoError& E) {
+        return Fail(Po + ":" + std::to_string(E.Line) + ": " + E.Reason);
+    } catch (const ESetupError& E) {
+        return Fail(Template + ": " + E.what());
+    } catch (const std::logic_error& E) {
+        return Fail("nothing written: " + std::string(E.what()));
+    }
+    for (const TPoWarning& warning : imported.Warnings)
+        std::cerr << "langpack: " << Po << ":" << warning.Line << ": warning: " << warning.Text
+                  << '\n';
+    std::string bytes = std::move(imported.LanguageBytes);
+    if (!IsPlainLanguageFile(Out))
+        ApplyKeystream(bytes);
+    if (!WriteOutput(Out, bytes, error))
+        return Fail(error);
+    TLanguageFile file;
+    file.LoadFromFile(Out);
+    std::cout << imported.Taken << (imported.Taken == 1 ? " entry" : " entries") << " taken, "
+              << imported.Fuzzy << " fuzzy passed over, " << imported.PassedOver
+              << " passed over with a warning (code page " << imported.CodePage << ")\n"
+              << "Total: " << CountsText(CountTexts(file).Total) << '\n';
+    std::cout.flush();
+    return std::cout ? kExitOk : Fail("cannot write the counts");
+}
+
 // "show" and "check" take one name and optionally --json, before or after it.
 bool OneNameAndJson(const std::vector<std::string>& Args, std::string& Name, bool& Json) {
     if (Args.size() == 2 && Args[1] != "--json") {
@@ -134,8 +280,9 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     // First: pack authors run this tool from download folders too.
     RestrictDllSearch();
-    // The listings end their lines with LF alone on every system.
+    // The listings and the messages end their lines with LF alone on every system.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
@@ -161,6 +308,26 @@ int main(int argc, char** argv) {
         if (!OneNameAndJson(args, name, json))
             return Usage("check takes one pack folder and optionally --json");
         return Check(name, json);
+    }
+    if (command == "stats") {
+        if (!OneNameAndJson(args, name, json))
+            return Usage("stats takes one file and optionally --json");
+        return Stats(name, json);
+    }
+    if (command == "export-po" || command == "import-po") {
+        const bool exporting = command == "export-po";
+        std::vector<std::string> names;
+        int codePage = 0;
+        std::string language;
+        if (!PoArguments(args, exporting, names, codePage, language) ||
+            names.size() != (exporting ? 2u : 3u))
+            return Usage(exporting ? "export-po takes a language file, a PO file and optionally "
+                                     "--codepage N and --language CODE"
+                                   : "import-po takes a PO file, a template and an output file, "
+                                     "and optionally --codepage N");
+        if (exporting)
+            return ExportPoFile(names[0], names[1], codePage, language);
+        return ImportPoFile(names[0], names[1], names[2], codePage);
     }
     return Usage("unknown command \"" + command + "\"");
 }

@@ -1,0 +1,561 @@
+#include "po/PoMapping.h"
+
+#include "common/CodePageTables.h"
+#include "common/Text.h"
+#include "pack/FontDescriptor.h"
+#include "po/LanguageCodes.h"
+#include "po/LanguageLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+namespace {
+constexpr std::string_view kHeaderContext = "header:";
+constexpr std::string_view kSettingsMarker = " [SETTINGS] ";
+constexpr int kTextCount = 3;
+constexpr int kFirstTranslatedField = 8;
+constexpr std::size_t kMaxFieldLines = 99; // two digits in the counts line
+
+const char* const kCharSetNote =
+    "The character set also decides the code page of every text: 0 Western (1252), 238 "
+    "Central European (1250), 204 Cyrillic (1251), 161 Greek (1253), 162 Turkish (1254), 177 "
+    "Hebrew (1255), 178 Arabic (1256), 186 Baltic (1257), 163 Vietnamese (1258), 222 Thai "
+    "(874).";
+
+// A header value as an entry. Line: the header line, or kDescription / kSettings.
+constexpr int kDescription = -1, kSettings = -2;
+struct THeaderField {
+    const char* Name;  // the msgctxt after "header:"
+    const char* Label; // the msgid
+    const char* Comment;
+    std::string TLanguageFile::*Field;
+    int Line;
+    bool Font;
+};
+const THeaderField kHeaderFields[] = {
+    {"LanguageName", "Language name",
+     "The language's name, as the wizard and the host show it (header line 0).",
+     &TLanguageFile::LanguageName, 0, false},
+    {"Author", "Author", "The author or credits line (header line 1).", &TLanguageFile::Author, 1,
+     false},
+    {"HeaderText2", "Header text 2", "A text of header line 2.", &TLanguageFile::HeaderText2, 2,
+     false},
+    {"HeaderText4", "Header text 4", "A text of header line 4.", &TLanguageFile::HeaderText4, 4,
+     false},
+    {"MainFont", "Font of the main windows",
+     "Font descriptor of the host's main windows (header line 5): name,size,unused,character "
+     "set.",
+     &TLanguageFile::MainFont, 5, true},
+    {"BrowserFont", "Font of the object browser",
+     "Font descriptor of the host's object browser (header line 6): name,size,unused,character "
+     "set.",
+     &TLanguageFile::BrowserFont, 6, true},
+    {"EditorFont", "Font of the code editor",
+     "Font descriptor of the host's code editor (header line 7): name,size,unused,character "
+     "set.",
+     &TLanguageFile::EditorFont, 7, true},
+    {"GridFont", "Font of the result grids",
+     "Font descriptor of the host's result grids (header line 8): name,size,unused,character "
+     "set.",
+     &TLanguageFile::GridFont, 8, true},
+    {"HeaderText9", "Header text 9", "A text of header line 9.", &TLanguageFile::HeaderText9, 9,
+     false},
+    {"Description", "Description", "The pack's description (the header lines from line 10 on).",
+     &TLanguageFile::Description, kDescription, false},
+    {"Settings", "Settings",
+     "The language's settings, one per line (the header lines after \" [SETTINGS] \").",
+     &TLanguageFile::Settings, kSettings, false},
+};
+constexpr std::size_t kHeaderFieldCount = sizeof kHeaderFields / sizeof kHeaderFields[0];
+
+std::string_view SourceText(const TTranslateItem& Item, int N) {
+    return N == 0 ? Item.SourceText1 : N == 1 ? Item.SourceText2 : Item.SourceText3;
+}
+std::string_view TranslatedText(const TTranslateItem& Item, int N) {
+    return N == 0 ? Item.TranslatedText1 : N == 1 ? Item.TranslatedText2 : Item.TranslatedText3;
+}
+
+std::string Replace(std::string Text, std::string_view From, std::string_view To) {
+    for (std::size_t i = 0; (i = Text.find(From, i)) != std::string::npos; i += To.size())
+        Text.replace(i, From.size(), To);
+    return Text;
+}
+
+// 8-bit text of the code page as a PO string: UTF-8, CR LF as "\n". What: the entry, for the
+// message of a failure.
+std::string ToPo(std::string_view Text, int CodePage, const std::string& What) {
+    try {
+        return Replace(CodePageToUtf8(Text, CodePage), "\r\n", "\n");
+    } catch (const ECodePageError& E) {
+        throw ESetupError(What + ": " + E.what());
+    }
+}
+
+// A PO string as the lines of the code page that the file stores for it. Lines break at LF,
+// CR LF or CR; leading empty lines are dropped, as the loader drops them.
+std::vector<std::string> FromPo(const std::string& Utf8, int CodePage, int Line,
+                                const std::string& What) {
+    std::string text;
+    try {
+        text = Utf8ToCodePage(Utf8, CodePage);
+    } catch (const ECodePageError& E) {
+        throw EPoError(Line, What + ": " + E.what());
+    }
+    if (text.find('\0') != std::string::npos)
+        throw EPoError(Line, What + ": a NUL character would end the language file");
+    if (text.empty())
+        return {};
+    std::vector<std::string> lines = LinePieces(text);
+    std::size_t first = 0;
+    while (first < lines.size() && lines[first].empty())
+        ++first;
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& Lines) {
+    std::string text;
+    for (std::size_t i = 0; i < Lines.size(); ++i)
+        text += (i ? "\r\n" : "") + Lines[i];
+    return text;
+}
+
+std::string Quoted(const std::string& Text) {
+    return "\"" + Text + "\"";
+}
+
+std::string HeaderContext(const THeaderField& Field) {
+    return std::string(kHeaderContext) + Field.Name;
+}
+
+std::string TextContext(const std::string& ItemKey, int N) {
+    return ItemKey + ":" + std::to_string(N + 1);
+}
+
+// "Form.Component" for each item, "~2", "~3", ... after later items of the same names.
+std::vector<std::string> ItemKeys(const TLanguageFile& File, int CodePage) {
+    std::vector<std::string> keys;
+    std::set<std::string> used;
+    for (int i = 0; i < File.Count(); ++i) {
+        const TTranslateItem& item = File.Items(i);
+        const std::string what = "the names of item " + std::to_string(i + 1);
+        const std::string base =
+            ToPo(item.FormName, CodePage, what) + "." + ToPo(item.ComponentName, CodePage, what);
+        std::string key = base;
+        for (int k = 2; !used.insert(key).second; ++k)
+            key = base + "~" + std::to_string(k);
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+// The msgid of a source text: msgfmt wants a msgid and its msgstr to agree on ending with a
+// line break, so when the two disagree the msgid follows the translation. The source text
+// itself comes from the template on import.
+std::string MsgId(std::string Source, const std::string& Translation) {
+    if (Translation.empty())
+        return Source;
+    const bool sourceBreak = !Source.empty() && Source.back() == '\n';
+    const bool translationBreak = Translation.back() == '\n';
+    if (sourceBreak && !translationBreak) {
+        while (!Source.empty() && Source.back() == '\n')
+            Source.pop_back();
+    } else if (!sourceBreak && translationBreak) {
+        Source += '\n';
+    }
+    return Source;
+}
+
+std::string WithoutFinalBreaks(std::string Text) {
+    while (!Text.empty() && Text.back() == '\n')
+        Text.pop_back();
+    return Text;
+}
+
+bool IsInteger(const std::string& Text) {
+    if (Text.empty() || Text.size() > 9)
+        return false;
+    for (const char c : Text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+} // namespace
+
+int LanguageCodePage(const std::string* const Fonts[4], int Given) {
+    int codePage = Given;
+    for (int i = 0; i < 4 && codePage == 0; ++i) {
+        const std::vector<std::string> items = SplitFontDescriptor(*Fonts[i]);
+        if (items.size() >= 4 && IsInteger(items[3]))
+            codePage = CodePageOfCharSet(std::stoi(items[3]));
+    }
+    if (codePage == 0)
+        codePage = 1252;
+    if (!IsSupportedCodePage(codePage))
+        throw ESetupError("code page " + std::to_string(codePage) +
+                          " is not supported (874 and 1250 to 1258 are)" +
+                          (Given ? "" : "; the fonts' character set implies it"));
+    return codePage;
+}
+
+TPoExport ExportPo(std::string_view LanguageBytes, const TPoExportOptions& Options) {
+    const std::string_view text = LanguageBytes.substr(0, LanguageBytes.find('\0'));
+    TLanguageFile file;
+    file.LoadFromText(text);
+    TPoExport result;
+    const std::string* const fonts[4] = {&file.MainFont, &file.BrowserFont, &file.EditorFont,
+                                         &file.GridFont};
+    const int codePage = result.CodePage = LanguageCodePage(fonts, Options.CodePage);
+
+    std::vector<TPoEntry> entries;
+    const std::string languageName = ToPo(file.LanguageName, codePage, "header:LanguageName");
+    result.Language = Options.Language.empty() ? LanguageCodeOf(languageName) : Options.Language;
+    TPoEntry& header = entries.emplace_back();
+    header.TranslatorComments = {Options.ProjectName + ", code page " + std::to_string(codePage) +
+                                 ": every text must fit it."};
+    header.Strings = {"Project-Id-Version: " + Options.ProjectName +
+                      "\n"
+                      "PO-Revision-Date: " +
+                      Options.RevisionDate +
+                      "\n"
+                      "Last-Translator: " +
+                      ToPo(file.Author, codePage, "header:Author") +
+                      "\n"
+                      "Language-Team: " +
+                      languageName +
+                      "\n"
+                      "Language: " +
+                      result.Language +
+                      "\n"
+                      "MIME-Version: 1.0\n"
+                      "Content-Type: text/plain; charset=UTF-8\n"
+                      "Content-Transfer-Encoding: 8bit\n"
+                      "X-Generator: langpack\n"};
+
+    for (const THeaderField& field : kHeaderFields) {
+        TPoEntry& entry = entries.emplace_back();
+        entry.ExtractedComments = {field.Comment};
+        if (field.Line == 5) // the first font: the note once
+            entry.ExtractedComments.emplace_back(kCharSetNote);
+        entry.HasContext = true;
+        entry.Context = HeaderContext(field);
+        entry.Id = field.Label;
+        entry.Strings = {ToPo(file.*field.Field, codePage, entry.Context)};
+    }
+
+    const std::vector<std::string> keys = ItemKeys(file, codePage);
+    for (int i = 0; i < file.Count(); ++i) {
+        const TTranslateItem& item = file.Items(i);
+        for (int n = 0; n < kTextCount; ++n) {
+            if (SourceText(item, n).empty())
+                continue;
+            TPoEntry entry;
+            entry.HasContext = true;
+            entry.Context = TextContext(keys[static_cast<std::size_t>(i)], n);
+            if (!item.SecondaryName.empty())
+                entry.ExtractedComments.push_back(
+                    "Second name: " + ToPo(item.SecondaryName, codePage, entry.Context));
+            if (item.Kind == "Message")
+                entry.ExtractedComments.emplace_back("A message.");
+            else if (!item.Kind.empty())
+                entry.ExtractedComments.push_back("Kind: " +
+                                                  ToPo(item.Kind, codePage, entry.Context));
+            if (!item.ExtraText.empty())
+                entry.ExtractedComments.push_back("Extra text: " +
+                                                  ToPo(item.ExtraText, codePage, entry.Context));
+            const std::string source = ToPo(SourceText(item, n), codePage, entry.Context);
+            const std::string translation = ToPo(TranslatedText(item, n), codePage, entry.Context);
+            entry.Id = MsgId(source, translation);
+            entry.Strings = {translation};
+            entries.push_back(std::move(entry));
+        }
+    }
+    result.Totals = CountTexts(file).Total;
+    result.Po = WritePo(entries);
+    return result;
+}
+
+namespace {
+struct TEdit {
+    std::size_t Begin, End;
+    std::string Bytes;
+};
+
+using TNewTexts = std::array<std::optional<std::vector<std::string>>, kTextCount>;
+
+// The item with new lines for the translated texts that change, its counts written anew: the
+// other fields keep their lines byte for byte, and a field that ran past the end of the text
+// gets the count of the lines it took.
+std::string RebuildItem(std::string_view Text, const TItemLayout& Item, const TNewTexts& New,
+                        std::string_view DefaultEnd) {
+    std::string_view end = LineEndAt(Text, Item.CountsEnd);
+    if (end.empty())
+        end = DefaultEnd;
+    std::string out = "||";
+    for (int f = 0; f < 11; ++f) {
+        const auto& lines = f >= kFirstTranslatedField ? New[f - kFirstTranslatedField]
+                                                       : std::optional<std::vector<std::string>>();
+        const std::size_t count = lines ? lines->size()
+                                  : f < Item.CountsRead
+                                      ? static_cast<std::size_t>(Item.Fields[f].Lines)
+                                      : 0;
+        out += static_cast<char>('0' + count / 10);
+        out += static_cast<char>('0' + count % 10);
+    }
+    const std::string_view counts = Text.substr(Item.Begin, Item.CountsEnd - Item.Begin);
+    if (Item.CountsRead == 11 && counts.size() > 24)
+        out += counts.substr(24); // what follows the counts, which the loader passes over
+    out += end;
+    for (int f = 0; f < 11; ++f) {
+        const auto& lines = f >= kFirstTranslatedField ? New[f - kFirstTranslatedField]
+                                                       : std::optional<std::vector<std::string>>();
+        if (lines) {
+            for (const std::string& line : *lines)
+                out.append(line).append(end);
+        } else if (f < Item.CountsRead) {
+            const TLineRun& run = Item.Fields[f];
+            const std::string_view raw = Text.substr(run.Begin, run.End - run.Begin);
+            out += raw;
+            if (!raw.empty() && raw.back() != '\n' && raw.back() != '\r')
+                out += end; // the text's last line, now followed by more
+        }
+    }
+    return out;
+}
+
+// Throws unless Text reads back as the template with the new values: the edits must change
+// nothing else.
+void CheckReadsBack(std::string_view Text, const TLanguageFile& Template,
+                    const std::string NewHeader[], const std::vector<TNewTexts>& NewTexts) {
+    TLanguageFile result;
+    result.LoadFromText(Text);
+    bool same =
+        result.Count() == Template.Count() && result.HeaderSwitch3 == Template.HeaderSwitch3;
+    for (std::size_t h = 0; h < kHeaderFieldCount; ++h)
+        same = same && result.*kHeaderFields[h].Field == NewHeader[h];
+    for (int i = 0; same && i < result.Count(); ++i) {
+        const TTranslateItem &a = result.Items(i), &b = Template.Items(i);
+        same = a.FormName == b.FormName && a.SecondaryName == b.SecondaryName &&
+               a.ComponentName == b.ComponentName && a.Kind == b.Kind &&
+               a.ExtraText == b.ExtraText && a.SourceText1 == b.SourceText1 &&
+               a.SourceText2 == b.SourceText2 && a.SourceText3 == b.SourceText3;
+        for (int n = 0; same && n < kTextCount; ++n) {
+            const auto& lines = NewTexts[static_cast<std::size_t>(i)][static_cast<std::size_t>(n)];
+            const std::string expected =
+                lines ? JoinLines(*lines) : std::string(TranslatedText(b, n));
+            same = TranslatedText(a, n) == expected;
+        }
+    }
+    if (!same)
+        throw std::logic_error("the new language file does not read back as intended");
+}
+} // namespace
+
+TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int GivenCodePage) {
+    const std::vector<TPoEntry> entries = ReadPo(Po);
+    for (const TPoEntry& entry : entries) {
+        if (!entry.IsHeader())
+            continue;
+        const std::string type =
+            PoHeaderField(entry.Strings.empty() ? "" : entry.Strings[0], "Content-Type");
+        const std::size_t charset = LowerAscii(type).find("charset=");
+        const std::string name =
+            charset == std::string::npos ? "" : UpperAscii(Trim(type.substr(charset + 8)));
+        if (name != "UTF-8")
+            throw EPoError(entry.Line, "the header gives the charset " +
+                                           Quoted(name.empty() ? type : name) +
+                                           ": langpack reads UTF-8 only");
+        break;
+    }
+
+    const std::size_t nul = TemplateBytes.find('\0');
+    const std::string_view text = TemplateBytes.substr(0, nul);
+    const std::string_view tail =
+        nul == std::string_view::npos ? std::string_view() : TemplateBytes.substr(nul);
+    TLanguageFile file;
+    file.LoadFromText(text);
+    const TLanguageLayout layout = LayoutOf(text);
+
+    TPoImport result;
+    // The entries that apply, by msgctxt; the first of each wins.
+    std::map<std::string, const TPoEntry*> byContext;
+    std::vector<const TPoEntry*> applying;
+    for (const TPoEntry& entry : entries) {
+        if (entry.IsHeader())
+            continue;
+        if (entry.IsFuzzy()) {
+            ++result.Fuzzy;
+            continue;
+        }
+        if (!entry.HasContext || entry.HasPlural) {
+            result.Warnings.push_back({entry.Line, entry.HasPlural
+                                                       ? "an entry with plural forms: passed over"
+                                                       : "an entry without msgctxt: passed over"});
+            ++result.PassedOver;
+            continue;
+        }
+        const auto [first, added] = byContext.emplace(entry.Context, &entry);
+        if (!added)
+            throw EPoError(entry.Line, "a second entry for " + Quoted(entry.Context) +
+                                           " (the first is on line " +
+                                           std::to_string(first->second->Line) + ")");
+        applying.push_back(&entry);
+    }
+    auto msgstr = [](const TPoEntry& Entry) {
+        return Entry.Strings.empty() ? std::string() : Entry.Strings[0];
+    };
+
+    // The code page follows the fonts as the PO file leaves them.
+    std::string fonts[4];
+    const std::string* fontPointers[4];
+    for (int i = 0, h = 0; h < static_cast<int>(kHeaderFieldCount); ++h) {
+        const THeaderField& field = kHeaderFields[h];
+        if (!field.Font)
+            continue;
+        const auto found = byContext.find(HeaderContext(field));
+        fonts[i] = found == byContext.end() ? file.*field.Field : msgstr(*found->second);
+        fontPointers[i] = &fonts[i];
+        ++i;
+    }
+    const int codePage = result.CodePage = LanguageCodePage(fontPointers, GivenCodePage);
+
+    const std::vector<std::string> keys = ItemKeys(file, codePage);
+    std::map<std::string, std::pair<int, int>> texts; // msgctxt: item, text
+    for (int i = 0; i < file.Count(); ++i)
+        for (int n = 0; n < kTextCount; ++n)
+            if (!SourceText(file.Items(i), n).empty())
+                texts.emplace(TextContext(keys[static_cast<std::size_t>(i)], n),
+                              std::make_pair(i, n));
+
+    std::string newHeader[kHeaderFieldCount];
+    const TPoEntry* headerEntry[kHeaderFieldCount] = {};
+    for (std::size_t h = 0; h < kHeaderFieldCount; ++h)
+        newHeader[h] = file.*kHeaderFields[h].Field;
+    std::vector<TNewTexts> newTexts(static_cast<std::size_t>(file.Count()));
+
+    for (const TPoEntry* entry : applying) {
+        const std::string& context = entry->Context;
+        const std::string what = "the translation of " + Quoted(context);
+        std::size_t h = 0;
+        while (h < kHeaderFieldCount && context != HeaderContext(kHeaderFields[h]))
+            ++h;
+        if (h < kHeaderFieldCount) {
+            const THeaderField& field = kHeaderFields[h];
+            std::vector<std::string> lines = FromPo(msgstr(*entry), codePage, entry->Line, what);
+            if (field.Line >= 0) {
+                if (lines.size() > 1 || msgstr(*entry).find_first_of("\r\n") != std::string::npos)
+                    throw EPoError(entry->Line, what + ": a header line holds no line break");
+                newHeader[h] = lines.empty() ? "" : lines[0];
+            } else {
+                newHeader[h] = Trim(JoinLines(lines));
+                for (const std::string& line : LinePieces(newHeader[h]))
+                    if (line == kSettingsMarker)
+                        throw EPoError(entry->Line, what + ": the line " +
+                                                        Quoted(std::string(kSettingsMarker)) +
+                                                        " would switch to the settings");
+            }
+            headerEntry[h] = entry;
+            ++result.Taken;
+            continue;
+        }
+        const auto found = texts.find(context);
+        if (found == texts.end()) {
+            result.Warnings.push_back(
+                {entry->Line, "the template has no text " + Quoted(context) + ": passed over"});
+            ++result.PassedOver;
+            continue;
+        }
+        const auto [item, n] = found->second;
+        const std::string source = ToPo(SourceText(file.Items(item), n), codePage, context);
+        if (WithoutFinalBreaks(entry->Id) != WithoutFinalBreaks(source)) {
+            result.Warnings.push_back(
+                {entry->Line, "the msgid of " + Quoted(context) +
+                                  " is not the template's source text: passed over"});
+            ++result.PassedOver;
+            continue;
+        }
+        std::vector<std::string> lines = FromPo(msgstr(*entry), codePage, entry->Line, what);
+        if (lines.size() > kMaxFieldLines)
+            throw EPoError(entry->Line, what + " has " + std::to_string(lines.size()) +
+                                            " lines; a text holds at most 99");
+        newTexts[static_cast<std::size_t>(item)][static_cast<std::size_t>(n)] = std::move(lines);
+        ++result.Taken;
+    }
+
+    // The edits, in the order of the text.
+    const std::string_view defaultEnd = [&] {
+        const std::string_view end = LineEndAt(text, FindLineEnd(text, 0));
+        return end.empty() ? std::string_view("\r\n") : end;
+    }();
+    std::vector<TEdit> edits;
+    bool blockChanged = false;
+    const TPoEntry* blockEntry = nullptr;
+    for (std::size_t h = 0; h < kHeaderFieldCount; ++h) {
+        const THeaderField& field = kHeaderFields[h];
+        if (newHeader[h] == file.*field.Field)
+            continue;
+        if (field.Line < 0) {
+            blockChanged = true;
+            blockEntry = blockEntry ? blockEntry : headerEntry[h];
+            continue;
+        }
+        const auto line = static_cast<std::size_t>(field.Line);
+        if (!layout.IsHeaderLine[line])
+            throw EPoError(headerEntry[h]->Line, "the template has no header line " +
+                                                     std::to_string(line) +
+                                                     " (a line that begins with \":\") for " +
+                                                     Quoted(HeaderContext(field)));
+        edits.push_back({layout.LineBegin[line] + 1, layout.LineEnd[line], newHeader[h]});
+    }
+    if (blockChanged) {
+        if (layout.Block.Lines == 0 && !layout.IsHeaderLine[9])
+            throw EPoError(blockEntry->Line,
+                           "the template has no header line 9 to put the description and "
+                           "settings after");
+        std::string block;
+        if (layout.Block.Lines == 0 && !text.empty() && text.back() != '\n' && text.back() != '\r')
+            block += defaultEnd; // line 9 was the last line
+        const std::string& description = newHeader[kHeaderFieldCount - 2];
+        const std::string& settings = newHeader[kHeaderFieldCount - 1];
+        if (!description.empty())
+            for (const std::string& line : LinePieces(description))
+                block.append(":").append(line).append(defaultEnd);
+        if (!settings.empty()) {
+            block.append(":").append(kSettingsMarker).append(defaultEnd);
+            for (const std::string& line : LinePieces(settings))
+                block.append(":").append(line).append(defaultEnd);
+        }
+        edits.push_back({layout.Block.Begin, layout.Block.End, block});
+    }
+    for (int i = 0; i < file.Count(); ++i) {
+        TNewTexts& changes = newTexts[static_cast<std::size_t>(i)];
+        bool changed = false;
+        for (int n = 0; n < kTextCount; ++n) {
+            auto& lines = changes[static_cast<std::size_t>(n)];
+            if (lines && JoinLines(*lines) == TranslatedText(file.Items(i), n))
+                lines.reset(); // as it is: the item's bytes stay
+            changed = changed || lines;
+        }
+        if (changed) {
+            const TItemLayout& item = layout.Items[static_cast<std::size_t>(i)];
+            edits.push_back({item.Begin, item.End, RebuildItem(text, item, changes, defaultEnd)});
+        }
+    }
+
+    std::string out;
+    std::size_t pos = 0;
+    for (const TEdit& edit : edits) {
+        out.append(text.substr(pos, edit.Begin - pos)).append(edit.Bytes);
+        pos = edit.End;
+    }
+    out.append(text.substr(pos));
+    CheckReadsBack(out, file, newHeader, newTexts);
+    std::stable_sort(result.Warnings.begin(), result.Warnings.end(),
+                     [](const TPoWarning& A, const TPoWarning& B) { return A.Line < B.Line; });
+    result.LanguageBytes = out + std::string(tail);
+    return result;
+}

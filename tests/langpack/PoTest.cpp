@@ -1,0 +1,378 @@
+// langpack export-po, import-po and stats on real files, with GNU gettext's msgfmt and msgcat
+// as the judges of the PO files where they are installed (natively).
+
+#include "langpack/RunProgram.h"
+#include "support/LanguageText.h"
+#include "translations/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+// Every kind of text the mapping handles: a message, several lines, quotes, a tab, a backslash
+// and a control character, a source that ends in a line break and a translation that does not
+// (and the other way round), an untranslated text, one identical to its source, names twice.
+const std::string kGerman =
+    ":Deutsch\r\n:Anna \"A\" Muster\r\n:\r\n:1\r\n:\r\n:Tahoma,8,0,0\r\n:\r\n:\r\n:\r\n:\r\n"
+    ":Ein Paket\r\n:mit zwei Zeilen\r\n: [SETTINGS] \r\n:Decimal=,\r\n" +
+    ItemText({{"SetupForm"},
+              {},
+              {"CopyTemplatesCheck"},
+              {},
+              {},
+              {"Template files"},
+              {},
+              {},
+              {"Vorlagen"}}) +
+    ItemText({{"Messages"}, {}, {"S-OK"}, {"Message"}, {}, {"OK"}, {"Cancel"}, {}, {"OK"}}) +
+    ItemText({{"Form"},
+              {"Other"},
+              {"Memo"},
+              {"Label"},
+              {"Extra", "text"},
+              {"Line 1", "Line 2"},
+              {"Ends", ""},
+              {"Head"},
+              {"Zeile \"1\"", "Zeile\t2\\ \x01"},
+              {"Endet"},
+              {"Kopf", ""}}) +
+    ItemText({{"Form"}, {}, {"Memo"}, {}, {}, {"Price"}, {}, {}, {"Preis \x80 \xE4"}});
+
+// Cyrillic texts in code page 1251, which the main font's character set 204 implies.
+const std::string kRussian =
+    ":\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n:\r\n:\r\n:\r\n:\r\n:Tahoma,8,0,204\r\n:\r\n:\r\n:\r\n:\r\n" +
+    ItemText({{"SetupForm"}, {}, {"Label1"}, {}, {}, {"Select"}, {}, {}, {"\xC2\xFB\xE1\xEE\xF0"}});
+
+#ifdef _WIN32
+void SetEnv(const char* Name, const char* Value) {
+    _putenv_s(Name, Value);
+}
+#else
+void SetEnv(const char* Name, const char* Value) {
+    setenv(Name, Value, 1);
+}
+#endif
+
+class PoTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SetEnv("SOURCE_DATE_EPOCH", "1767225600"); } // 2026-01-01 00:00
+    TRunResult Run(const std::vector<std::string>& Args) {
+        return RunProgram(LANGPACK_PATH, Args, FScratch / "");
+    }
+    // The file written, exported to a PO file; the PO file's name.
+    std::string Export(const std::string& Name, const std::string& Bytes,
+                       std::vector<std::string> Options = {}) {
+        WriteBytes(FDir / Name, Bytes);
+        const std::string po = FDir / (Name + ".po");
+        std::vector<std::string> args{"export-po", FDir / Name, po};
+        args.insert(args.end(), Options.begin(), Options.end());
+        const TRunResult result = Run(args);
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(result.Err, "");
+        return po;
+    }
+    TTempDir FDir, FScratch;
+};
+
+TEST_F(PoTest, ExportWritesTheWholePoFileAndPrintsTheTotals) {
+    WriteBytes(FDir / "de.txt", kRussian);
+    const TRunResult result =
+        Run({"export-po", FDir / "de.txt", FDir / "ru.po", "--language", "ru_RU"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, "Total: 1 text, 1 translated, 0 untranslated, 0 identical to the "
+                          "source (code page 1251)\n");
+    EXPECT_EQ(result.Err, "");
+    const std::string po = ReadBytes(FDir / "ru.po");
+    const std::string head =
+        "# de.txt, code page 1251: every text must fit it.\n"
+        "msgid \"\"\n"
+        "msgstr \"\"\n"
+        "\"Project-Id-Version: de.txt\\n\"\n"
+        "\"PO-Revision-Date: 2026-01-01 00:00+0000\\n\"\n"
+        "\"Last-Translator: \\n\"\n"
+        "\"Language-Team: \xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8"
+        "\xD0\xB9\\n\"\n"
+        "\"Language: ru_RU\\n\"\n"
+        "\"MIME-Version: 1.0\\n\"\n"
+        "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+        "\"Content-Transfer-Encoding: 8bit\\n\"\n"
+        "\"X-Generator: langpack\\n\"\n"
+        "\n"
+        "#. The language's name, as the wizard and the host show it (header "
+        "line 0).\n"
+        "msgctxt \"header:LanguageName\"\n"
+        "msgid \"Language name\"\n"
+        "msgstr \"\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9\"\n";
+    EXPECT_EQ(po.substr(0, head.size()), head);
+    const std::string tail = "\n"
+                             "msgctxt \"SetupForm.Label1:1\"\n"
+                             "msgid \"Select\"\n"
+                             "msgstr \"\xD0\x92\xD1\x8B\xD0\xB1\xD0\xBE\xD1\x80\"\n";
+    ASSERT_GT(po.size(), tail.size());
+    EXPECT_EQ(po.substr(po.size() - tail.size()), tail);
+}
+
+TEST_F(PoTest, ExportWarnsWhenItKnowsNoLanguageCode) {
+    WriteBytes(FDir / "tlh.txt", ":tlhIngan Hol\r\n");
+    const TRunResult result = Run({"export-po", FDir / "tlh.txt", FDir / "tlh.po"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "langpack: warning: no language code is known for the language name; "
+                          "the PO header's Language stays empty (give --language CODE)\n");
+    EXPECT_NE(ReadBytes(FDir / "tlh.po").find("\"Language: \\n\"\n"), std::string::npos);
+}
+
+TEST_F(PoTest, ImportWithTheExportedFileAsTemplateGivesItBackByteForByte) {
+    for (const auto& [name, bytes] :
+         {std::pair<std::string, std::string>{"de.lang", Scrambled(kGerman)},
+          {"de.txt", kGerman},
+          {"ru.lang", Scrambled(kRussian)}}) {
+        SCOPED_TRACE(name);
+        const std::string po = Export(name, bytes);
+        const std::string out = FDir / ("back-" + name);
+        const TRunResult result = Run({"import-po", po, FDir / name, out});
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(ReadBytes(out), bytes);
+    }
+}
+
+TEST_F(PoTest, ImportReportsWhatItTookAndWarnsWithLineNumbers) {
+    WriteBytes(FDir / "de.txt", kGerman);
+    WriteBytes(FDir / "in.po",
+               "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+               "msgctxt \"SetupForm.CopyTemplatesCheck:1\"\nmsgid \"Template files\"\n"
+               "msgstr \"Mustervorlagen\"\n\n"
+               "#, fuzzy\nmsgctxt \"Messages.S-OK:2\"\nmsgid \"Cancel\"\nmsgstr \"Abbruch\"\n\n"
+               "msgctxt \"Gone.Away:1\"\nmsgid \"x\"\nmsgstr \"y\"\n");
+    const TRunResult result =
+        Run({"import-po", FDir / "in.po", FDir / "de.txt", FDir / "out.lang"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "langpack: " + std::string(FDir / "in.po") +
+                              ":13: warning: the template has no text \"Gone.Away:1\": passed "
+                              "over\n");
+    EXPECT_EQ(result.Out, "1 entry taken, 1 fuzzy passed over, 1 passed over with a warning "
+                          "(code page 1252)\n"
+                          "Total: 7 texts, 6 translated, 1 untranslated, 1 identical to the "
+                          "source\n");
+    std::string expected = kGerman;
+    expected.replace(expected.find("Vorlagen"), 8, "Mustervorlagen");
+    EXPECT_EQ(ReadBytes(FDir / "out.lang"), Scrambled(expected));
+}
+
+TEST_F(PoTest, FailuresNameTheFileTheLineAndTheEntry) {
+    WriteBytes(FDir / "de.txt", kGerman);
+    WriteBytes(FDir / "ru.txt", kRussian);
+    const std::string header =
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    const struct {
+        const char* Name;
+        std::string Po;
+        std::string Template;
+        std::string Message; // standard error after "langpack: "
+    } cases[] = {
+        {"unterminated string", header + "\nmsgctxt \"x\nmsgid \"a\"\nmsgstr \"\"\n", "de.txt",
+         "in.po:4: the string has no closing quote"},
+        {"character outside the code page",
+         header + "\nmsgctxt \"SetupForm.Label1:1\"\nmsgid \"Select\"\nmsgstr \"\xC3\xA4\"\n",
+         "ru.txt",
+         "in.po:4: the translation of \"SetupForm.Label1:1\": \"\xC3\xA4\" (U+00E4) is not in "
+         "code page 1251"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes(FDir / "in.po", c.Po);
+        const TRunResult result =
+            Run({"import-po", FDir / "in.po", FDir / c.Template, FDir / "out.lang"});
+        EXPECT_EQ(result.ExitCode, 2);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, "langpack: " + std::string(FDir / "") + c.Message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(FDir / "out.lang"));
+    }
+
+    const struct {
+        std::vector<std::string> Args;
+        std::string Message; // a part of standard error
+    } bad[] = {
+        {{"export-po", FDir / "de.txt"}, "export-po takes a language file, a PO file"},
+        {{"export-po", FDir / "de.txt", FDir / "x.po", "--codepage", "x"}, "export-po takes"},
+        {{"export-po", FDir / "de.txt", FDir / "x.po", "--codepage", "932"},
+         "de.txt: code page 932 is not supported (874 and 1250 to 1258 are)"},
+        {{"export-po", FDir / "de.txt", FDir / "de.txt"}, "will not write over the input file"},
+        {{"import-po", FDir / "in.po", FDir / "de.txt"}, "import-po takes a PO file"},
+        {{"import-po", FDir / "in.po", FDir / "de.txt", FDir / "o", "--language", "de"},
+         "import-po takes"},
+        {{"import-po", FDir / "in.po", FDir / "de.txt", FDir / "de.txt"},
+         "will not write over the input file"},
+        {{"import-po", FDir / "missing.po", FDir / "de.txt", FDir / "o.lang"}, "cannot read \""},
+        {{"stats"}, "stats takes one file and optionally --json"},
+        {{"stats", FDir / "missing.lang"}, "cannot read \""},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.Message);
+        const TRunResult result = Run(b.Args);
+        EXPECT_EQ(result.ExitCode, 2);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_NE(result.Err.find(b.Message), std::string::npos) << result.Err;
+    }
+    EXPECT_EQ(ReadBytes(FDir / "de.txt"), kGerman);
+}
+
+TEST_F(PoTest, StatsCountTextsPerFormAndInTotal) {
+    WriteBytes(FDir / "de.lang", Scrambled(kGerman));
+    const TRunResult text = Run({"stats", FDir / "de.lang"});
+    EXPECT_EQ(text.ExitCode, 0) << text.Err;
+    EXPECT_EQ(text.Err, "");
+    EXPECT_EQ(text.Out,
+              "SetupForm: 1 text, 1 translated, 0 untranslated, 0 identical to the source\n"
+              "Messages: 2 texts, 1 translated, 1 untranslated, 1 identical to the source\n"
+              "Form: 4 texts, 4 translated, 0 untranslated, 0 identical to the source\n"
+              "Total: 7 texts, 6 translated, 1 untranslated, 1 identical to the source\n");
+    const TRunResult json = Run({"stats", "--json", FDir / "de.lang"});
+    EXPECT_EQ(json.ExitCode, 0) << json.Err;
+    EXPECT_EQ(json.Out, "{\n"
+                        "  \"forms\": [\n"
+                        "    {\"form\": \"SetupForm\", \"texts\": 1, \"translated\": 1, "
+                        "\"untranslated\": 0, \"identical\": 0},\n"
+                        "    {\"form\": \"Messages\", \"texts\": 2, \"translated\": 1, "
+                        "\"untranslated\": 1, \"identical\": 1},\n"
+                        "    {\"form\": \"Form\", \"texts\": 4, \"translated\": 4, "
+                        "\"untranslated\": 0, \"identical\": 0}\n"
+                        "  ],\n"
+                        "  \"total\": {\"texts\": 7, \"translated\": 6, \"untranslated\": 1, "
+                        "\"identical\": 1}\n"
+                        "}\n");
+}
+
+TEST_F(PoTest, CheckAddsTheTotalsAsOneInformationLine) {
+    const std::string translations = "[Translations]\r\nMANUAL=a\r\nTEMPLATES=b\r\nREPORTS=c\r\n"
+                                     "PREFERENCES=d\r\nPREFSETS=e\r\nLANGUAGE=f\r\nAUTHOR=g\r\n"
+                                     "PATHLABEL=h\r\nITEMSLABEL=i\r\nSELDIR=j\r\nDONE=k\r\n"
+                                     "COPY=l\r\nSELECTALL=m\r\n";
+    WriteBytes(FDir / "setup.ini", "[Setup]\r\nDataDir=data\r\n" + translations);
+    std::filesystem::create_directory(FDir / "data");
+    WriteBytes(FDir / "data/German.lang", Scrambled(kGerman));
+    const TRunResult result = Run({"check", FDir / "."});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, "info: The language file has 7 texts, 6 translated, 1 untranslated, "
+                          "1 identical to the source.\n");
+    const TRunResult json = Run({"check", "--json", FDir / "."});
+    EXPECT_EQ(json.ExitCode, 0) << json.Err;
+    EXPECT_EQ(json.Out, "{\n"
+                        "  \"languageFile\": \"German.lang\",\n"
+                        "  \"errors\": 0,\n"
+                        "  \"warnings\": 0,\n"
+                        "  \"findings\": [\n"
+                        "    {\"severity\": \"info\", \"check\": \"translation\", \"text\": \"The "
+                        "language file has 7 texts, 6 translated, 1 untranslated, 1 identical to "
+                        "the source.\"}\n"
+                        "  ]\n"
+                        "}\n");
+}
+
+#if defined(MSGFMT_PATH) && defined(MSGCAT_PATH)
+// msgfmt --check: the exit code and every message it prints.
+TRunResult Msgfmt(const std::string& Po, const std::string& Scratch) {
+    return RunProgram(MSGFMT_PATH, {"--check", "-o", "/dev/null", Po}, Scratch);
+}
+
+TEST_F(PoTest, MsgfmtAcceptsEveryExportedFile) {
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::vector<std::string> Options;
+    } files[] = {
+        {"de.lang", Scrambled(kGerman), {}},
+        {"ru.txt", kRussian, {}},
+        {"ru-as-greek.txt", kRussian, {"--codepage", "1253", "--language", "el"}},
+        {"empty.txt", "", {"--language", "de"}},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.Name);
+        const std::string po = Export(f.Name, f.Bytes, f.Options);
+        const TRunResult result = Msgfmt(po, FScratch / "");
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(result.Out + result.Err, "");
+    }
+}
+
+TEST_F(PoTest, FileReformattedByMsgcatImportsToTheSameLanguageFile) {
+    const std::string po = Export("de.lang", Scrambled(kGerman));
+    for (const char* width : {"--width=20", "--no-wrap"}) {
+        SCOPED_TRACE(width);
+        const std::string cat = FDir / "cat.po";
+        const TRunResult catted = RunProgram(MSGCAT_PATH, {width, "-o", cat, po}, FScratch / "");
+        ASSERT_EQ(catted.ExitCode, 0) << catted.Err;
+        EXPECT_NE(ReadBytes(cat), ReadBytes(po));
+        const TRunResult result = Run({"import-po", cat, FDir / "de.lang", FDir / "out.lang"});
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(ReadBytes(FDir / "out.lang"), Scrambled(kGerman));
+    }
+}
+
+TEST_F(PoTest, WrappedObsoleteAndPreviousEntriesImport) {
+    WriteBytes(FDir / "de.txt", kGerman);
+    const std::string po = FDir / "edited.po";
+    WriteBytes(po, "# Edited in a translation tool.\r\n"
+                   "msgid \"\"\r\n"
+                   "msgstr \"\"\r\n"
+                   "\"Project-Id-Version: de.txt\\n\"\r\n"
+                   "\"PO-Revision-Date: 2026-01-02 10:00+0100\\n\"\r\n"
+                   "\"Last-Translator: Bea\\n\"\r\n"
+                   "\"Language-Team: German\\n\"\r\n"
+                   "\"Language: de\\n\"\r\n"
+                   "\"MIME-Version: 1.0\\n\"\r\n"
+                   "\"Content-Type: text/plain; charset=UTF-8\\n\"\r\n"
+                   "\"Content-Transfer-Encoding: 8bit\\n\"\r\n"
+                   "\r\n"
+                   "#. A message.\r\n"
+                   "#| msgctxt \"Messages.S-OK:2\"\r\n"
+                   "#| msgid \"Abort\"\r\n"
+                   "msgctxt \"Messages.S-OK:2\"\r\n"
+                   "msgid \"Cancel\"\r\n"
+                   "msgstr \"\"\r\n"
+                   "\"Ab\"\r\n"
+                   "\"brechen\"\r\n"
+                   "\r\n"
+                   "msgctxt \"Form.Memo:1\"\r\n"
+                   "msgid \"\"\r\n"
+                   "\"Line 1\\n\"\r\n"
+                   "\"Line 2\"\r\n"
+                   "msgstr \"\"\r\n"
+                   "\"Erste \"\r\n"
+                   "\"Zeile\\n\"\r\n"
+                   "\"Zweite Zeile\\n\"\r\n"
+                   "\"Dritte Zeile\"\r\n"
+                   "\r\n"
+                   "#~ msgctxt \"Form.Memo:2\"\r\n"
+                   "#~ msgid \"Ends\"\r\n"
+                   "#~ msgstr \"Schluss\"\r\n"
+                   "\r\n"
+                   "#~| msgid \"Old\"\r\n"
+                   "#~ msgid \"Gone\"\r\n"
+                   "#~ msgstr \"Weg\"\r\n");
+    const TRunResult judged = Msgfmt(po, FScratch / "");
+    EXPECT_EQ(judged.ExitCode, 0) << judged.Err;
+    EXPECT_EQ(judged.Out + judged.Err, "");
+
+    const TRunResult result = Run({"import-po", po, FDir / "de.txt", FDir / "out.txt"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    std::string expected = kGerman;
+    expected.replace(expected.find("||0100010100010100010000\r\nMessages"), 24,
+                     "||0100010100010100010100");
+    expected.insert(expected.find("Cancel\r\nOK\r\n") + 12, "Abbrechen\r\n");
+    const std::string memo = "||0101010102020201020102\r\nForm\r\nOther\r\nMemo\r\nLabel\r\n"
+                             "Extra\r\ntext\r\nLine 1\r\nLine 2\r\nEnds\r\n\r\nHead\r\n"
+                             "Zeile \"1\"\r\nZeile\t2\\ \x01\r\n";
+    ASSERT_NE(expected.find(memo), std::string::npos);
+    expected.replace(expected.find(memo), memo.size(),
+                     "||0101010102020201030102\r\nForm\r\nOther\r\nMemo\r\nLabel\r\nExtra\r\n"
+                     "text\r\nLine 1\r\nLine 2\r\nEnds\r\n\r\nHead\r\nErste Zeile\r\n"
+                     "Zweite Zeile\r\nDritte Zeile\r\n");
+    EXPECT_EQ(ReadBytes(FDir / "out.txt"), expected);
+}
+#endif
+} // namespace
