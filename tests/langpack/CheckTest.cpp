@@ -95,16 +95,35 @@ class CheckTest : public ::testing::Test {
     }
     // Removes the data folder, also when it holds names that only a prefixed path reaches.
     void RemoveData() {
-        std::error_code ignored;
 #ifdef _WIN32
-        std::filesystem::remove_all(
-            std::filesystem::path(L"\\\\?\\" +
-                                  std::filesystem::path(FPack / "data").make_preferred().wstring()),
-            ignored);
+        std::wstring path = L"\\\\?\\";
+        for (const char c : FPack / "data")
+            path += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+        RemovePrefixedTree(path);
 #else
+        std::error_code ignored;
         std::filesystem::remove_all(FPack / "data", ignored);
 #endif
     }
+#ifdef _WIN32
+    static void RemovePrefixedTree(const std::wstring& Path) {
+        WIN32_FIND_DATAW data{};
+        const HANDLE search = FindFirstFileW((Path + L"\\*").c_str(), &data);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = data.cFileName;
+                if (name == L"." || name == L"..")
+                    continue;
+                if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    RemovePrefixedTree(Path + L"\\" + name);
+                else
+                    DeleteFileW((Path + L"\\" + name).c_str());
+            } while (FindNextFileW(search, &data));
+            FindClose(search);
+        }
+        RemoveDirectoryW(Path.c_str());
+    }
+#endif
     TRunResult Check(const std::vector<std::string>& Options = {}) {
         std::vector<std::string> args{"check"};
         args.insert(args.end(), Options.begin(), Options.end());
