@@ -337,6 +337,9 @@ class TPackCheck {
 
     void CheckTexts() {
         for (int number = kFirstTextRow; number <= kLastTextRow; ++number) {
+            // Shown only when the language file is of no use, which is an error of its own.
+            if (number == kRowLanguageFileDamaged)
+                continue;
             const TTextRowInfo& row = TextRow(static_cast<TTextRow>(number));
             std::string text;
             if (FindTranslation(FData, row.SetupKey, row.FormName, row.ComponentName, text))
