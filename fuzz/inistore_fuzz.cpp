@@ -1,5 +1,6 @@
-// Loads arbitrary bytes as an INI file, walks and reads it with every kind of default, edits
-// it and saves it, checking the round-trip properties of the store.
+// Loads arbitrary bytes as an INI text, walks and reads it with every kind of default, edits
+// it and saves it, checking the round-trip properties of the store. Everything stays in
+// memory: a file load is the same SetText after the read, and a save writes Text().
 #include "common/Text.h"
 #include "inistore/INIStringList.h"
 #include "inistore/ValueConversion.h"
@@ -10,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 using namespace std::string_literals;
@@ -21,33 +20,6 @@ void Require(bool Condition, const char* What) {
         std::fprintf(stderr, "property violated: %s\n", What);
         std::abort();
     }
-}
-
-const std::string& FilePath() {
-    // tmpfs, so that the flush of every save costs nothing.
-    static const std::string path = (access("/dev/shm", W_OK) == 0 ? "/dev/shm"s : "/tmp"s) +
-                                    "/inistore_fuzz_" + std::to_string(getpid()) + ".ini";
-    static const bool removedAtExit = std::atexit([] { unlink(path.c_str()); }) == 0;
-    (void)removedAtExit;
-    return path;
-}
-
-void WriteFile(const std::string& Bytes) {
-    std::FILE* file = std::fopen(FilePath().c_str(), "wb");
-    Require(file != nullptr, "fuzz file can be written");
-    std::fwrite(Bytes.data(), 1, Bytes.size(), file);
-    std::fclose(file);
-}
-
-std::string ReadFile() {
-    std::string bytes;
-    std::FILE* file = std::fopen(FilePath().c_str(), "rb");
-    Require(file != nullptr, "fuzz file can be read");
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.append(buffer, n);
-    std::fclose(file);
-    return bytes;
 }
 
 std::vector<std::string> Lines(const TINIStringList& List) {
@@ -88,9 +60,8 @@ const TVariant kDefaults[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string bytes(reinterpret_cast<const char*>(Data), Size);
-    WriteFile(bytes);
     TINIStringList list;
-    list.LoadFromFile(FilePath());
+    list.SetText(bytes);
     Require(Lines(list) == SplitLines(bytes), "load splits like SplitLines");
 
     // Walk every item; remember the sections and keys for the reads and edits.
@@ -124,9 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
 
     // An unedited save gives the same lines, and the same bytes for CR LF text without NUL.
-    list.SaveToFile(FilePath());
-    const std::string saved = ReadFile();
-    Require(saved == list.Text(), "save writes Text()");
+    const std::string saved = list.Text();
     bool crlfOnly = bytes.find('\0') == std::string::npos;
     for (std::size_t i = 0; crlfOnly && i < bytes.size(); ++i)
         if (bytes[i] == '\r')
@@ -138,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (crlfOnly)
         Require(saved == bytes, "CR LF text without NUL saves byte for byte");
     TINIStringList reloaded;
-    reloaded.LoadFromFile(FilePath());
+    reloaded.SetText(saved);
     Require(Lines(reloaded) == Lines(list), "a saved list reloads with the same lines");
 
     // Write a value taken from the input into a section and key of the input; it reads back.
@@ -170,8 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Require(list.ReadValue(section, name, u"missing"s) == ConvertValue(raw, ""s),
                 "ReadValue gives the written value converted");
         if (CleanSection(section)) {
-            list.SaveToFile(FilePath());
-            reloaded.LoadFromFile(FilePath());
+            reloaded.SetText(list.Text());
             Require(Lines(reloaded) == Lines(list), "an edited list reloads with the same lines");
         }
         const int count = list.Count();

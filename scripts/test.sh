@@ -63,9 +63,15 @@ cmake --preset fuzz
 cmake --build --preset fuzz
 for fuzzer in build/fuzz/fuzz/*_fuzz; do
     [ -x "$fuzzer" ] || continue
-    corpus="build/fuzz/corpus-$(basename "$fuzzer")"
+    target=$(basename "$fuzzer")
+    corpus="build/fuzz/corpus-$target"
     mkdir -p "$corpus"
-    if "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" \
+    # New inputs go to the build folder; the corpus kept in fuzz/corpus is only read.
+    extra=()
+    [ -f "fuzz/dict/${target%_fuzz}.dict" ] && extra+=(-dict="fuzz/dict/${target%_fuzz}.dict")
+    extra+=("$corpus")
+    [ -d "fuzz/corpus/$target" ] && extra+=("fuzz/corpus/$target")
+    if "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "${extra[@]}" \
         >"build/fuzz/$(basename "$fuzzer").log" 2>&1; then
         echo "fuzz $(basename "$fuzzer"): no failure in ${fuzz_seconds}s"
         passed=$((passed + 1))

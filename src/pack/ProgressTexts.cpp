@@ -11,6 +11,17 @@ struct TTexts {
     const char* PreferenceFileWithoutSection =
         "Preference file \"%1\" has no [Preferences] section: nothing applied.";
     const char* SetNotSaved = "Preference set not saved: %1";
+    const char* SetupIniRead = "Read \"%1\": %2 line(s), DataDir \"%3\".";
+    const char* SetupIniReadNoDataDir = "Read \"%1\": %2 line(s), no DataDir entry: the "
+                                        "language file is looked for beside Setup.exe.";
+    const char* SetupIniUtf16 = " It is UTF-16 text, which reads as no entries: save it as "
+                                "ANSI or UTF-8.";
+    const char* SearchNoFolder = "Looked for \"%1\": the folder does not exist.";
+    const char* SearchNoMatch = "Looked for \"%1\": no file matches (hidden and system files "
+                                "and folders do not count).";
+    const char* LanguageFileUnread = "Could not read the language file \"%1\".";
+    const char* LanguageFileEmpty = "The language file \"%1\" gives neither a language name nor "
+                                    "any item: it is damaged, or no language file.";
     const char* FailureSummary = "Installed with errors: %1 file(s) or folder(s) not copied, "
                                  "%2 preference set(s) not changed, %3 preference file(s) not "
                                  "applied.";
@@ -53,6 +64,22 @@ std::string PreferenceFileWithoutSectionLine(const std::string& Path) {
 }
 std::string SetNotSavedLine(const std::string& Error) {
     return Format(kTexts.SetNotSaved, Error);
+}
+std::string SetupIniReadLine(const std::string& Path, int Lines, const std::string& DataDir,
+                             bool Utf16) {
+    std::string line = DataDir.empty()
+                           ? Format(kTexts.SetupIniReadNoDataDir, Path, std::to_string(Lines))
+                           : Format(kTexts.SetupIniRead, Path, std::to_string(Lines), DataDir);
+    return Utf16 ? line + kTexts.SetupIniUtf16 : line;
+}
+std::string LanguageFileSearchLine(const std::string& Pattern, bool FolderExists) {
+    return Format(FolderExists ? kTexts.SearchNoMatch : kTexts.SearchNoFolder, Pattern);
+}
+std::string LanguageFileUnreadLine(const std::string& Path) {
+    return Format(kTexts.LanguageFileUnread, Path);
+}
+std::string LanguageFileEmptyLine(const std::string& Path) {
+    return Format(kTexts.LanguageFileEmpty, Path);
 }
 std::string FailureSummaryLine(int FilesNotCopied, int SetsFailed, int PreferenceFilesFailed) {
     return Format(kTexts.FailureSummary, std::to_string(FilesNotCopied), std::to_string(SetsFailed),

@@ -16,5 +16,14 @@ std::string PreferenceFileNotReadLine(const std::string& Error);
 // A preference file that has no Preferences section (or is no INI text); Path is its full path.
 std::string PreferenceFileWithoutSectionLine(const std::string& Path);
 std::string SetNotSavedLine(const std::string& Error);
+// Why start-up found no language file it can use: the setup.ini read (its path, its number
+// of lines, the DataDir value or none, and whether it is UTF-16 text, which reads as no
+// entries), the search made (its pattern, and whether its folder exists), the file that gave
+// nothing.
+std::string SetupIniReadLine(const std::string& Path, int Lines, const std::string& DataDir,
+                             bool Utf16);
+std::string LanguageFileSearchLine(const std::string& Pattern, bool FolderExists);
+std::string LanguageFileUnreadLine(const std::string& Path);
+std::string LanguageFileEmptyLine(const std::string& Path);
 // Written once, before the closing message, when anything failed.
 std::string FailureSummaryLine(int FilesNotCopied, int SetsFailed, int PreferenceFilesFailed);

@@ -11,10 +11,10 @@ bool ClimbsUp(const std::string& Segment) {
     }
     return dots >= 2;
 }
+} // namespace
 
-// The system opens a device for these names, with any extension and trailing dots or blanks
-// ("NUL", "com1.txt", "AUX .ini"), in any folder. COM and LPT take the digits 1 to 9 and the
-// superscripts 1 to 3 (bytes B9, B2, B3 in the Western code page; refused in any code page).
+// COM and LPT take the digits 1 to 9 and the superscripts 1 to 3 (bytes B9, B2, B3 in the
+// Western code page; refused in any code page).
 bool NamesDevice(const std::string& Segment) {
     std::string base = Segment.substr(0, Segment.find('.'));
     while (!base.empty() && base.back() == ' ')
@@ -29,7 +29,6 @@ bool NamesDevice(const std::string& Segment) {
     const char digit = base[3];
     return (digit >= '1' && digit <= '9') || digit == '\xB9' || digit == '\xB2' || digit == '\xB3';
 }
-} // namespace
 
 bool IsSafeRelativePath(const std::string& Path) {
     if (Path.empty() || Path[0] == '\\' || Path[0] == '/')

@@ -10,3 +10,8 @@
 // no segment that names a device: CON, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9 in any letter
 // case, before any extension, trailing blanks ignored ("nul", "COM1.txt", "aux .ini").
 bool IsSafeRelativePath(const std::string& Path);
+
+// True when the system opens a device for this one name, with any extension and trailing dots
+// or blanks, in any folder: CON, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9 in any letter
+// case ("NUL", "com1.txt", "AUX .ini").
+bool NamesDevice(const std::string& Segment);

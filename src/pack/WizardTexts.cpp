@@ -28,6 +28,9 @@ const TTextRowInfo kTextRows[] = {
     {"COPY", "TessalyForm", "EditMenu.EditCopyItem", "Copy", TDefaultSource::BuiltIn, true},
     {"SELECTALL", "TessalyForm", "EditMenu.EditSelectAllItem", "Select all",
      TDefaultSource::BuiltIn, true},
+    // Shown when the language file gives nothing, so in practice only setup.ini translates it.
+    {"LANGFILEDAMAGED", "Messages", "S-LANGUAGE FILE DAMAGED", "Language file damaged!",
+     TDefaultSource::BuiltIn, false},
 };
 static_assert(sizeof(kTextRows) / sizeof(kTextRows[0]) == kLastTextRow - kFirstTextRow + 1);
 

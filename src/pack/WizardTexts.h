@@ -25,22 +25,23 @@ std::string CleanCaptionAnsi(const std::string& Caption);
 
 // The translated texts of the wizard, numbered as in its text table.
 enum TTextRow {
-    kRowManual = 1,      // caption of ManualCheck
-    kRowTemplates,       // caption of TemplatesCheck
-    kRowReports,         // caption of ReportsCheck
-    kRowPreferences,     // caption of PrefsCheck
-    kRowPreferenceSets,  // caption of PreferenceSetLabel
-    kRowLanguage,        // caption of languagePanel
-    kRowAuthor,          // caption of SubTitlePanel
-    kRowPathLabel,       // caption of PathEditLabel
-    kRowItemsLabel,      // caption of ItemListLabel
-    kRowSelectDirectory, // WindowTitle of the folder dialog, on each press of Browse
-    kRowDone,            // the closing progress line of the installation run
-    kRowCopy,            // "Copy" in the context menu of the progress log
-    kRowSelectAll,       // "Select all" in the context menu of the progress log
+    kRowManual = 1,          // caption of ManualCheck
+    kRowTemplates,           // caption of TemplatesCheck
+    kRowReports,             // caption of ReportsCheck
+    kRowPreferences,         // caption of PrefsCheck
+    kRowPreferenceSets,      // caption of PreferenceSetLabel
+    kRowLanguage,            // caption of languagePanel
+    kRowAuthor,              // caption of SubTitlePanel
+    kRowPathLabel,           // caption of PathEditLabel
+    kRowItemsLabel,          // caption of ItemListLabel
+    kRowSelectDirectory,     // WindowTitle of the folder dialog, on each press of Browse
+    kRowDone,                // the closing progress line of the installation run
+    kRowCopy,                // "Copy" in the context menu of the progress log
+    kRowSelectAll,           // "Select all" in the context menu of the progress log
+    kRowLanguageFileDamaged, // the message when start-up finds a language file of no use
 };
 constexpr int kFirstTextRow = kRowManual;
-constexpr int kLastTextRow = kRowSelectAll;
+constexpr int kLastTextRow = kRowLanguageFileDamaged;
 
 // Where a row's default text comes from.
 enum class TDefaultSource {

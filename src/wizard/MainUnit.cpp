@@ -234,7 +234,12 @@ void TSetupForm::FormCreate() {
 // Reads setup.ini, the data folder and the language file into the pack. Without setup.ini or a
 // language file there is nothing to install: reports why, ends the program and returns false.
 bool TSetupForm::LoadPack() {
-    if (::LoadPack(FPack, LanguageFileName))
+    // Why start-up failed goes to the log file too, when there is one.
+    const auto log = [this](const std::string& Line) {
+        if (FStart.Log)
+            FStart.Log->Add(Line, false);
+    };
+    if (::LoadPack(FPack, LanguageFileName, log))
         return true;
     ExitCode = kExitStartUpFailed;
     Application.Terminate();

@@ -1,16 +1,29 @@
 #include "wizard/PackStart.h"
 
 #include "common/Paths.h"
+#include "common/Text.h"
 #include "install/AppPaths.h"
+#include "install/FileSearch.h"
+#include "pack/ProgressTexts.h"
 #include "pack/SetupKeys.h"
+#include "pack/WizardTexts.h"
 #include "ui/Application.h"
 
 #include <exception>
 
-bool LoadPack(TPack& Pack, std::string& LanguageFileName) {
+namespace {
+// A text that begins with a UTF-16 byte-order mark: its lines hold no entry the wizard reads.
+bool IsUtf16(const TINIStringList& Ini) {
+    return Ini.Count() > 0 && (StartsWith(Ini[0], "\xFF\xFE") || StartsWith(Ini[0], "\xFE\xFF"));
+}
+} // namespace
+
+bool LoadPack(TPack& Pack, std::string& LanguageFileName,
+              const std::function<void(const std::string&)>& Log) {
     Pack.Folder = AppDir();
+    const std::string setupIni = Pack.Folder + "setup.ini";
     try {
-        Pack.SetupIni.LoadFromFile(Pack.Folder + "setup.ini");
+        Pack.SetupIni.LoadFromFile(setupIni);
     } catch (const std::exception& E) {
         Application.ShowException(E);
         return false;
@@ -19,8 +32,20 @@ bool LoadPack(TPack& Pack, std::string& LanguageFileName) {
     LanguageFileName = FindLanguageFile(Pack);
     if (LanguageFileName.empty()) {
         Application.ShowMessage("Language file not found!", MB_OK);
+        const std::string folder = Pack.Folder + AddBackslash(Pack.DataDir);
+        Log(SetupIniReadLine(setupIni, Pack.SetupIni.Count(), RemoveBackslash(Pack.DataDir),
+                             IsUtf16(Pack.SetupIni)));
+        Log(LanguageFileSearchLine(folder + "*.lang", DirectoryExists(RemoveBackslash(folder))));
         return false;
     }
-    Pack.LanguageFile.LoadFromFile(LanguageFileName); // an unreadable file leaves it empty
+    // A file that gives nothing (unreadable, empty, garbage, cut short) would install a
+    // language the host cannot show.
+    const bool read = Pack.LanguageFile.LoadFromFile(LanguageFileName);
+    if (!read || (Pack.LanguageFile.LanguageName.empty() && Pack.LanguageFile.Count() == 0)) {
+        Application.ShowMessage(TranslateRow(Pack, kRowLanguageFileDamaged), MB_OK | MB_ICONERROR);
+        Log(read ? LanguageFileEmptyLine(LanguageFileName)
+                 : LanguageFileUnreadLine(LanguageFileName));
+        return false;
+    }
     return true;
 }

@@ -3,10 +3,13 @@
 
 #include "pack/Pack.h"
 
+#include <functional>
 #include <string>
 
 // Reads setup.ini from AppDir, the data folder and the language file into Pack, and sets
-// LanguageFileName. Without setup.ini or a language file there is nothing to install: shows why
-// (the standard error box, or "Language file not found!") and returns false. A language file
-// that cannot be read leaves Pack's empty.
-bool LoadPack(TPack& Pack, std::string& LanguageFileName);
+// LanguageFileName. Without setup.ini or a language file that it can use (one that can be read
+// and gives a language name or an item) there is nothing to install: shows why (the standard
+// error box, "Language file not found!" or the damaged-file text), then gives Log the lines
+// that say what was read and searched, and returns false.
+bool LoadPack(TPack& Pack, std::string& LanguageFileName,
+              const std::function<void(const std::string&)>& Log);

@@ -81,7 +81,8 @@ class TUnattendedRun {
 
     int Run() {
         std::string languageFileName;
-        if (!LoadPack(FPack, languageFileName))
+        if (!LoadPack(FPack, languageFileName,
+                      [this](const std::string& Line) { FLog.Add(Line, false); }))
             return kExitStartUpFailed;
         if (!FindHostDir())
             return kExitStartUpFailed;

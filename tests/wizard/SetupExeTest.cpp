@@ -181,28 +181,89 @@ TEST_F(SetupExeTest, WithoutDirTheRegisteredFolderIsTaken) {
 }
 
 TEST_F(SetupExeTest, StartUpFailuresExitWith1AndSayWhy) {
+    // The lines after "Language file not found!": what was read and where the search looked.
+    const auto notFound = [](const std::string& SetupIniLine, const std::string& SearchLine) {
+        return [SetupIniLine, SearchLine](SetupExeTest& T) {
+            return std::vector<std::string>{"Read \"" + T.Pack + "setup.ini\": " + SetupIniLine,
+                                            "Looked for \"" + T.Pack + SearchLine};
+        };
+    };
+    const std::string noMatch = ": no file matches (hidden and system files and folders do not "
+                                "count).";
+    const std::string noDataDir =
+        "1 line(s), no DataDir entry: the language file is looked for beside Setup.exe.";
+    const auto damaged = [](SetupExeTest& T) {
+        return std::vector<std::string>{"The language file \"" + T.Pack +
+                                        "data\\German.lang\" gives neither a language name nor "
+                                        "any item: it is damaged, or no language file."};
+    };
+    const auto damagedMessage = [](SetupExeTest&) { return std::string("Language file damaged!"); };
+    const auto notFoundMessage = [](SetupExeTest&) {
+        return std::string("Language file not found!");
+    };
+    const auto noLines = [](SetupExeTest&) { return std::vector<std::string>{}; };
     const struct {
         const char* Name;
         std::function<void(SetupExeTest&)> Break;
         std::string Dir; // the /DIR switch, if any
         std::function<std::string(SetupExeTest&)> Message;
+        std::function<std::vector<std::string>(SetupExeTest&)> LogLines; // after the message
     } cases[] = {
         {"no setup.ini", [](SetupExeTest& T) { RemoveTree(T.Pack + "setup.ini"); }, "/DIR=.",
          [](SetupExeTest& T) {
              return "Cannot open file \"" + T.Pack + "setup.ini\". " +
                     SysErrorMessage(ERROR_FILE_NOT_FOUND);
-         }},
+         },
+         noLines},
         {"no language file", [](SetupExeTest& T) { RemoveTree(T.Pack + "data\\German.lang"); },
-         "/DIR=.", [](SetupExeTest&) { return std::string("Language file not found!"); }},
+         "/DIR=.", notFoundMessage,
+         notFound("6 line(s), DataDir \"data\".", "data\\*.lang\"" + noMatch)},
+        {"setup.ini of binary garbage",
+         [](SetupExeTest& T) { WriteFile(T.Pack + "setup.ini", "\x01\x02\xFF garbage\x7F"); },
+         "/DIR=.", notFoundMessage, notFound(noDataDir, "*.lang\"" + noMatch)},
+        {"setup.ini in UTF-16",
+         [](SetupExeTest& T) {
+             WriteFile(T.Pack + "setup.ini",
+                       std::string("\xFF\xFE[\0S\0]\0\r\0\n\0D\0=\0d\0\r\0\n\0", 22));
+         },
+         "/DIR=.", notFoundMessage,
+         notFound(noDataDir + " It is UTF-16 text, which reads as no entries: save it as ANSI or "
+                              "UTF-8.",
+                  "*.lang\"" + noMatch)},
+        {"data folder missing", [](SetupExeTest& T) { RemoveTree(T.Pack + "data"); }, "/DIR=.",
+         notFoundMessage,
+         notFound("6 line(s), DataDir \"data\".", "data\\*.lang\": the folder does not exist.")},
+        {"DataDir that points elsewhere",
+         [](SetupExeTest& T) {
+             WriteFile(T.Pack + "setup.ini", "[Setup]\r\nDataDir=Daten\\\r\n");
+             MakeFolder(T.Pack + "Daten\\");
+         },
+         "/DIR=.", notFoundMessage,
+         notFound("2 line(s), DataDir \"Daten\".", "Daten\\*.lang\"" + noMatch)},
+        {"language file of garbage",
+         [](SetupExeTest& T) {
+             WriteFile(T.Pack + "data\\German.lang", Scrambled("garbage\r\nno header\r\n"));
+         },
+         "/DIR=.", damagedMessage, damaged},
+        {"empty language file",
+         [](SetupExeTest& T) { WriteFile(T.Pack + "data\\German.lang", ""); }, "/DIR=.",
+         damagedMessage, damaged},
+        {"language file cut short",
+         [](SetupExeTest& T) {
+             WriteFile(T.Pack + "data\\German.lang", LanguageFileBytes().substr(0, 1));
+         },
+         "/DIR=.", damagedMessage, damaged},
         {"no host folder registered", [](SetupExeTest&) {}, "",
          [](SetupExeTest&) {
              return std::string("No Tessaly folder is registered on this computer: give it with "
                                 "/DIR=\"folder\".");
-         }},
+         },
+         noLines},
         {"host folder missing", [](SetupExeTest&) {}, "\"/DIR=C:\\no such folder\"",
          [](SetupExeTest&) {
              return std::string("The Tessaly folder \"C:\\no such folder\" does not exist.");
-         }},
+         },
+         noLines},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -218,7 +279,10 @@ TEST_F(SetupExeTest, StartUpFailuresExitWith1AndSayWhy) {
         result = Run("/VERYSILENT /SUPPRESSMSGBOXES " + c.Dir + " /LOG=" + Quoted(Log));
         EXPECT_EQ(result.ExitCode, kExitStartUpFailed);
         EXPECT_TRUE(result.BoxTexts.empty());
-        EXPECT_EQ(ReadFile(Log), LogBytes({message}));
+        std::vector<std::string> lines{message};
+        for (const std::string& line : c.LogLines(*this))
+            lines.push_back(line);
+        EXPECT_EQ(ReadFile(Log), LogBytes(lines));
         EXPECT_EQ(Snapshot(Root + "host y"), before);
     }
 }

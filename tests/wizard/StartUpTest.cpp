@@ -5,6 +5,7 @@
 #include "install/AppPaths.h"
 #include "translations/Translations.h"
 #include "ui/Application.h"
+#include "wizard/LogFile.h"
 
 namespace {
 
@@ -98,6 +99,59 @@ TEST_F(TWizardTest, LanguageFileSearchInTheDataFolder) {
             EXPECT_EQ(form.Caption(), "Tessaly Language pack"); // start-up stopped
         }
         RemoveTree(c.Entry);
+        TearDown();
+    }
+}
+
+// A language file that gives neither a language name nor an item would install a language the
+// host cannot show: start-up ends with a message of its own, and the log file says which file.
+TEST_F(TWizardTest, LanguageFileOfNoUseEndsStartUpWithItsOwnMessage) {
+    const std::string item = LanguageItem("TessalyForm", "FileMenu", "&Datei");
+    const struct {
+        const char* Name;
+        std::string SetupIni;
+        std::string Bytes;   // of data\German.lang
+        const char* Message; // none: start-up goes on
+    } cases[] = {
+        {"garbage", "DataDir=data\r\n", Scrambled("garbage\r\nno header\r\n"),
+         "Language file damaged!"},
+        {"empty", "DataDir=data\r\n", "", "Language file damaged!"},
+        {"cut short", "DataDir=data\r\n", Scrambled(":"), "Language file damaged!"},
+        {"message translated by setup.ini",
+         "DataDir=data\r\n[Translations]\r\nLANGFILEDAMAGED=Sprachdatei besch\xE4"
+         "digt!\r\n",
+         "",
+         "Sprachdatei besch\xE4"
+         "digt!"},
+        {"a language name only", "DataDir=data\r\n", Scrambled(":Deutsch\r\n"), nullptr},
+        {"items only", "DataDir=data\r\n", Scrambled("\r\n" + item), nullptr},
+    };
+    const std::string logPath = AppDir() + "start-up test.log";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        WriteSetupIni(c.SetupIni);
+        WriteFile(Data + "German.lang", c.Bytes);
+        auto log = std::make_unique<TLogFile>();
+        log->Open(logPath);
+        TWizardStart start;
+        start.Log = log.get();
+        Form = std::make_unique<TSetupForm>(start);
+
+        const bool fails = c.Message != nullptr;
+        EXPECT_EQ(Application.Terminated, fails);
+        EXPECT_EQ(QuitRequested(), fails);
+        EXPECT_EQ(Form->ExitCode, fails ? kExitStartUpFailed : kExitCancelled);
+        EXPECT_EQ(Boxes->Texts(),
+                  fails ? std::vector<std::string>{c.Message} : std::vector<std::string>{});
+        Form.reset();
+        log.reset();
+        EXPECT_EQ(ReadFile(logPath),
+                  fails ? "The language file \"" + Data +
+                              "German.lang\" gives neither a language name nor any item: it is "
+                              "damaged, or no language file.\r\n"
+                        : "");
+        RemoveTree(logPath);
         TearDown();
     }
 }

@@ -2,9 +2,11 @@
 
 #include "PackFiles.h"
 #include "Show.h"
+#include "WindowsNames.h"
 
 #include "common/CodePage.h"
 #include "common/Paths.h"
+#include "common/Text.h"
 #include "inistore/INIStringList.h"
 #include "pack/FontDescriptor.h"
 #include "pack/ItemList.h"
@@ -30,6 +32,20 @@ std::string Sentence(const std::string& Text) {
     return Text.empty() || Text.back() == '.' ? Text : Text + ".";
 }
 
+// The names of a pack path, between its backslashes (or slashes).
+std::vector<std::string> PathNames(const std::string& Path) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= Path.size()) {
+        const std::size_t end = Path.find_first_of("\\/", start);
+        const std::size_t stop = end == std::string::npos ? Path.size() : end;
+        if (stop > start)
+            names.push_back(Path.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return names;
+}
+
 bool IsInteger(const std::string& Text) {
     if (Text.empty())
         return false;
@@ -44,14 +60,14 @@ class TPackCheck {
 
     TCheckReport Run() {
         if (LoadSetupIni() && FindDataFolder()) {
-            // Without a language file the wizard stops before it shows a text.
-            const bool found = LoadLanguageFile();
+            // Without a language file that it can use, the wizard stops before it shows a text.
+            const bool usable = LoadLanguageFile();
             CheckItems();
             CheckFragments();
-            if (found)
+            if (usable) {
                 CheckTexts();
-            if (found)
                 ReportTranslation();
+            }
         }
         return std::move(FReport);
     }
@@ -65,14 +81,15 @@ class TPackCheck {
         Add(TSeverity::Warning, Check, Text);
     }
 
-    // The path of a file or folder that the pack names relative to its data folder.
-    std::string DataPath(const std::string& Relative) const {
-        return JoinPackPath(FPack, FDataDir + Relative);
+    // A file or folder that the pack names relative to its data folder, found as Windows finds
+    // it.
+    TPackEntry DataEntry(const std::string& Relative) const {
+        return FindPackEntry(FDataFolder, Relative);
     }
 
     bool LoadSetupIni() {
         try {
-            FData.SetupIni.LoadFromFile(JoinPackPath(FPack, "setup.ini"));
+            FData.SetupIni.LoadFromFile(FindPackEntry(FPack, "setup.ini").Path);
         } catch (const std::exception& E) {
             Error("setup-ini", Sentence(E.what()) + " The wizard cannot start without it.");
             return false;
@@ -82,35 +99,57 @@ class TPackCheck {
 
     bool FindDataFolder() {
         FDataDir = AddBackslash(GetSetupValue(FData, kKeyDataDir, ""));
-        if (FDataDir.empty() || EntryKind(DataPath("")) == TEntryKind::Folder)
+        FDataFolder = FPack;
+        if (FDataDir.empty())
             return true;
+        const TPackEntry folder = FindPackEntry(FPack, RemoveBackslash(FDataDir));
+        if (folder.Kind == TEntryKind::Folder) {
+            FDataFolder = folder.Path;
+            return true;
+        }
         Error("data-folder", "The data folder " + Quoted(RemoveBackslash(FDataDir)) +
                                  " (DataDir) does not exist.");
         return false;
     }
 
-    // False when there is no language file to load.
+    // False when the wizard's start-up fails on the language file: none, or none it can use.
     bool LoadLanguageFile() {
-        const std::vector<std::string> names = LanguageFileNames(DataPath(""));
-        if (names.empty()) {
+        const std::vector<TPackEntry> files = LanguageFiles(FDataFolder);
+        if (files.empty()) {
             Error("language-file", "No language file (*.lang) in the data folder: the wizard "
                                    "stops with \"Language file not found!\".");
             return false;
         }
-        FReport.LanguageFile = names[0];
-        if (names.size() > 1) {
+        const std::string& name = files[0].Name;
+        FReport.LanguageFile = name;
+        FLanguageFolder = LanguageFolderName(name);
+        if (files.size() > 1) {
             std::string list;
-            for (const std::string& name : names)
-                list += (list.empty() ? "" : ", ") + name;
-            Warning("language-file", std::to_string(names.size()) +
+            for (const TPackEntry& file : files)
+                list += (list.empty() ? "" : ", ") + file.Name;
+            Warning("language-file", std::to_string(files.size()) +
                                          " language files match *.lang (" + list +
                                          "): the wizard takes the first that the folder search "
                                          "returns, here " +
-                                         names[0] + ".");
+                                         name + ".");
         }
-        if (!FData.LanguageFile.LoadFromFile(DataPath(names[0]))) {
-            Error("language-file", "The language file " + Quoted(names[0]) + " cannot be read.");
-            return true;
+        // A device name would be opened as the device, so it is not even read.
+        const std::string problem = NameProblem(name);
+        if (!problem.empty()) {
+            Error("language-file", "The language file " + Quoted(name) + " " + problem +
+                                       ": it can be neither read nor copied.");
+            return false;
+        }
+        CheckLength("The language file " + Quoted(name), name, true);
+        if (!FData.LanguageFile.LoadFromFile(files[0].Path)) {
+            Error("language-file", "The language file " + Quoted(name) + " cannot be read.");
+            return false;
+        }
+        if (FData.LanguageFile.LanguageName.empty() && FData.LanguageFile.Count() == 0) {
+            Error("language-file", "The language file " + Quoted(name) +
+                                       " gives neither a language name nor any item: the "
+                                       "wizard stops, taking it for damaged.");
+            return false;
         }
         if (FData.LanguageFile.LanguageName.empty())
             Warning("language-header",
@@ -164,21 +203,106 @@ class TPackCheck {
     void CheckItem(const std::string& Key, const std::string& Item, bool Folder,
                    bool IntoHostFolder) {
         const std::string where = Key + ": " + Quoted(Item);
+        const std::vector<std::string> names = PathNames(Item);
+        // The name at fault, when the item has more than one.
+        auto which = [&](const std::string& Name) {
+            return names.size() > 1 ? ": " + Quoted(Name) : std::string();
+        };
+        for (const std::string& name : names)
+            if (NamesDevice(name)) {
+                Error("item-name", where + which(name) + " " + NameProblem(name) +
+                                       ": the installation refuses it.");
+                return;
+            }
         if (!IsSafeRelativePath(Item)) {
             Error("item-unsafe", where + " leaves the language pack's folder: the installation "
                                          "refuses it.");
             return;
         }
-        const TEntryKind kind = EntryKind(DataPath(Item));
-        if (Folder && kind != TEntryKind::Folder)
-            Error("item-missing", where + " is no folder in the data folder.");
-        else if (!Folder && kind != TEntryKind::File)
-            Error("item-missing", where + " is no file in the data folder.");
-        else if (IntoHostFolder && !ExtractFilePath(Item).empty())
-            Warning("item-host-folder", where + " goes into the folder " +
-                                            Quoted(RemoveBackslash(ExtractFilePath(Item))) +
+        for (const std::string& name : names) {
+            const std::string problem = NameProblem(name);
+            if (!problem.empty()) {
+                Error("item-name", where + which(name) + " " + problem + ".");
+                return;
+            }
+        }
+        const TPackEntry entry = DataEntry(Item);
+        // A reference stays as written: it names a file or folder of that very name.
+        const std::string unexpanded =
+            HasReference(Item) ? " (the installation does not expand %NAME% references)" : "";
+        if (Folder && entry.Kind != TEntryKind::Folder) {
+            Error("item-missing", where + " is no folder in the data folder" + unexpanded + ".");
+            return;
+        }
+        if (!Folder && entry.Kind != TEntryKind::File) {
+            Error("item-missing", where + " is no file in the data folder" + unexpanded + ".");
+            return;
+        }
+        if (Folder) {
+            CheckTree(Key, Item, entry.Path);
+            return;
+        }
+        CheckLength(where, Item, IntoHostFolder);
+        if (!IntoHostFolder)
+            return;
+        const std::string folder = RemoveBackslash(ExtractFilePath(Item));
+        if (!folder.empty() && HasReference(folder))
+            Error("item-host-folder",
+                  where + " goes into the folder " + Quoted(folder) +
+                      " of the host folder, which the installation does not create: it does "
+                      "not expand %NAME% references, and no host has a folder of that name.");
+        else if (!folder.empty())
+            Warning("item-host-folder", where + " goes into the folder " + Quoted(folder) +
                                             " of the host folder, which the installation does "
                                             "not create.");
+        const std::string extension = LowerAscii(ExtractFileExt(Item));
+        if (extension == ".exe" || extension == ".dll")
+            Warning("item-host-program", where + " replaces the host's own " +
+                                             (extension == ".exe" ? "program" : "library") +
+                                             " of that name, if it "
+                                             "has one.");
+    }
+
+    // The files and folders below a folder item, as the installation walks them: hidden and
+    // system entries and names that begin with a dot are passed over.
+    void CheckTree(const std::string& Key, const std::string& Relative, const std::string& Path) {
+        for (const TPackEntry& entry : FolderEntries(Path)) {
+            if (entry.Hidden || entry.Name.empty() || entry.Name[0] == '.')
+                continue;
+            const std::string relative = AddBackslash(Relative) + entry.Name;
+            const std::string where = Key + ": " + Quoted(relative);
+            std::string problem = NameProblem(entry.Name);
+            if (problem.empty() && EndsInDotOrBlank(entry.Name))
+                problem = "ends in a dot or a blank, which Windows drops when it opens it";
+            if (!problem.empty()) {
+                Error("item-name", where + " " + problem + ": the installation cannot copy it.");
+                continue;
+            }
+            if (entry.Kind == TEntryKind::Folder)
+                CheckTree(Key, relative, entry.Path);
+            else
+                CheckLength(where, relative, false);
+        }
+    }
+
+    // The paths of a copy: from the pack's data folder, into the host folder or its language
+    // folder. Their length below those folders is the pack's; the folders' own length is not.
+    void CheckLength(const std::string& Where, const std::string& Relative, bool IntoHostFolder) {
+        const std::size_t source = FDataDir.size() + Relative.size();
+        const std::size_t target =
+            (IntoHostFolder ? 0 : FLanguageFolder.size() + 1) + Relative.size();
+        const std::size_t longest = source > target ? source : target;
+        if (kShortestFolder + longest > kMaxPathChars)
+            Error("path-length",
+                  Where + " makes a path of " + std::to_string(kShortestFolder + longest) +
+                      " characters even in a folder such as \"C:\\\": Windows takes at most " +
+                      std::to_string(kMaxPathChars) + ".");
+        else if (kUsualFolder + longest > kMaxPathChars)
+            Warning("path-length",
+                    Where + " leaves " + std::to_string(kMaxPathChars - longest) +
+                        " characters for the folder of the pack or of the host: a longer one "
+                        "makes the copy fail (Windows takes paths of at most " +
+                        std::to_string(kMaxPathChars) + " characters).");
     }
 
     void CheckFragments() {
@@ -193,7 +317,7 @@ class TPackCheck {
             }
             TINIStringList fragment;
             try {
-                fragment.LoadFromFile(DataPath(name));
+                fragment.LoadFromFile(DataEntry(name).Path);
             } catch (const std::exception& E) {
                 Error("fragment-unreadable", where + ": " + Sentence(E.what()));
                 continue;
@@ -216,6 +340,9 @@ class TPackCheck {
 
     void CheckTexts() {
         for (int number = kFirstTextRow; number <= kLastTextRow; ++number) {
+            // Shown only when the language file is of no use, which is an error of its own.
+            if (number == kRowLanguageFileDamaged)
+                continue;
             const TTextRowInfo& row = TextRow(static_cast<TTextRow>(number));
             std::string text;
             if (FindTranslation(FData, row.SetupKey, row.FormName, row.ComponentName, text))
@@ -246,7 +373,9 @@ class TPackCheck {
 
     std::string FPack;
     std::string FDataDir;
-    TPack FData; // what the wizard's start-up loads
+    std::string FDataFolder;     // where this system finds the data folder
+    std::string FLanguageFolder; // the host's sub-folder for the pack's items
+    TPack FData;                 // what the wizard's start-up loads
     TCheckReport FReport;
 };
 
