@@ -7,6 +7,7 @@ packages=(
     libc6-i386 libz-mingw-w64 fontconfig-config # for the 32-bit Wine of cmake/wine32-prepare.sh
     libinih-dev libsimpleini-dev
     xvfb xauth imagemagick python3-pil
+    osslsigncode openssl # scripts/sign.sh and its test
 )
 missing=()
 for p in "${packages[@]}"; do

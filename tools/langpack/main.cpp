@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,13 +43,19 @@ const char* const kUsage =
     "Exit code 0 on success, 2 for bad arguments or a file that cannot be read or written.\n";
 
 int Fail(const std::string& Message) {
-    std::cerr << "langpack: " << Message << '\n';
+    std::fputs(("langpack: " + Message + '\n').c_str(), stderr);
     return kExitFailure;
 }
 
 int Usage(const std::string& Message) {
-    std::cerr << "langpack: " << Message << "\n\n" << kUsage;
+    std::fputs(("langpack: " + Message + "\n\n" + kUsage).c_str(), stderr);
     return kExitFailure;
+}
+
+// The whole text to standard output; false when it cannot be written.
+bool WriteOut(const std::string& Text) {
+    return std::fwrite(Text.data(), 1, Text.size(), stdout) == Text.size() &&
+           std::fflush(stdout) == 0;
 }
 
 bool ReadInput(const std::string& Name, std::string& Data, std::string& Error) {
@@ -94,22 +99,13 @@ int Show(const std::string& Name, bool Json) {
     TLanguageFile file;
     if (!file.LoadFromFile(Name))
         return Fail("cannot read \"" + Name + "\"");
-    if (Json)
-        ShowJson(file, std::cout);
-    else
-        ShowText(file, std::cout);
-    std::cout.flush();
-    return std::cout ? kExitOk : Fail("cannot write the listing");
+    return WriteOut(Json ? ShowJson(file) : ShowText(file)) ? kExitOk
+                                                            : Fail("cannot write the listing");
 }
 
 int Check(const std::string& PackFolder, bool Json) {
     const TCheckReport report = CheckPack(PackFolder);
-    if (Json)
-        WriteCheckJson(report, std::cout);
-    else
-        WriteCheckText(report, std::cout);
-    std::cout.flush();
-    if (!std::cout)
+    if (!WriteOut(Json ? ReportJson(report) : ReportText(report)))
         return Fail("cannot write the findings");
     return report.Count(TSeverity::Error) > 0 ? kExitPackFails : kExitOk;
 }
@@ -142,8 +138,7 @@ int main(int argc, char** argv) {
         return Usage("no command given");
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage;
-        return kExitOk;
+        return WriteOut(kUsage) ? kExitOk : Fail("cannot write the usage");
     }
     if (command == "scramble" || command == "unscramble") {
         if (args.size() != 3)
