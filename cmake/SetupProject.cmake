@@ -151,7 +151,10 @@ function(setup_shipped_program target)
     setup_safe_dll_loading(${target})
     target_link_libraries(${target} PRIVATE shipped_runtime)
     if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+        # strip would otherwise write the time of day into the image header.
         add_custom_command(TARGET ${target} POST_BUILD
-                           COMMAND ${CMAKE_STRIP} $<TARGET_FILE:${target}> VERBATIM)
+                           COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_STRIP}
+                                   $<TARGET_FILE:${target}>
+                           VERBATIM)
     endif()
 endfunction()

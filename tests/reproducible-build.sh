@@ -26,7 +26,7 @@ for program in src/wizard/Setup.exe tools/langpack/langpack.exe; do
         echo "same: $program ($(stat -c %s "$one") bytes)"
     else
         echo "FAIL $program differs between the two builds; first differing bytes:"
-        cmp -l "$one" "$two" | head -20
+        cmp -l "$one" "$two" | head -20 || true
         failed=1
     fi
 done
