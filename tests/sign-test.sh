@@ -6,7 +6,7 @@
 # the given root makes sign.sh fail and leaves the program unsigned.
 # Usage: sign-test.sh SOURCE_DIR OBJDUMP SETUP_EXE LANGPACK_EXE
 set -euo pipefail
-source_dir=$1 objdump=$2 setup=$3 langpack=$4
+source_dir=$(realpath "$1") objdump=$2 setup=$(realpath "$3") langpack=$(realpath "$4")
 sign=$source_dir/scripts/sign.sh
 
 work=$(mktemp -d)
