@@ -6,7 +6,9 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 
 option(SETUP_WERROR "Treat warnings as errors" OFF)
 option(SETUP_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-set(SETUP_EXE_MAX_BYTES 760000 CACHE STRING "Largest file size of the shipped Setup.exe, in bytes")
+# Size budgets of the shipped programs (400 and 600 KiB), checked by tests/image-check.py.
+set(SETUP_EXE_MAX_BYTES 409600 CACHE STRING "Largest file size of the shipped Setup.exe, in bytes")
+set(LANGPACK_EXE_MAX_BYTES 614400 CACHE STRING "Largest file size of the shipped langpack.exe")
 
 add_library(setup_options INTERFACE)
 target_compile_options(setup_options INTERFACE -Wall -Wextra $<$<BOOL:${SETUP_WERROR}>:-Werror>)
@@ -15,6 +17,16 @@ if(WIN32)
     target_compile_definitions(setup_options INTERFACE _WIN32_WINNT=0x0601 WINVER=0x0601
                                                        WIN32_LEAN_AND_MEAN NOMINMAX)
     target_link_options(setup_options INTERFACE -static -static-libgcc -static-libstdc++)
+    # Each function and datum in a section of its own, so that the linker drops what nothing
+    # uses.
+    target_compile_options(setup_options INTERFACE -ffunction-sections -fdata-sections)
+    target_link_options(setup_options INTERFACE -Wl,--gc-sections)
+    # The same source gives the same image, whatever the day or the folders: no time stamp in
+    # the image, no source or build folder in what the compiler writes.
+    target_compile_options(setup_options INTERFACE
+                           -ffile-prefix-map=${CMAKE_BINARY_DIR}=build
+                           -ffile-prefix-map=${PROJECT_SOURCE_DIR}=source)
+    target_link_options(setup_options INTERFACE -Wl,--no-insert-timestamp)
 endif()
 if(SETUP_SANITIZE)
     target_compile_options(setup_options INTERFACE -fsanitize=address,undefined
@@ -121,10 +133,35 @@ function(setup_safe_dll_loading target)
         add_custom_target(delay_imports DEPENDS ${outputs})
     endif()
     add_dependencies(${target} delay_imports)
+    # The load configuration is data that no code refers to: kept from the linker's clean-up.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        target_link_options(${target} PRIVATE -Wl,--require-defined=__load_config_used)
+    else()
+        target_link_options(${target} PRIVATE -Wl,--require-defined=_load_config_used)
+    endif()
     # ld looks in every -L folder before its own, whatever the order on the command line.
     target_link_directories(${target} BEFORE PRIVATE ${folder})
     add_custom_command(TARGET ${target} POST_BUILD
                        COMMAND ${PROJECT_SOURCE_DIR}/cmake/set-load-config.sh ${CMAKE_NM}
                                $<TARGET_FILE:${target}>
                        VERBATIM)
+endfunction()
+
+# setup_shipped_program(TARGET) - what a program that ships gets beyond safe DLL loading: the
+# smaller runtime parts of src/runtime and, in the shipped build (MinSizeRel), no symbols. The
+# symbols go after the load configuration is in place, which needs them; a signature
+# (scripts/sign.sh) comes after both.
+function(setup_shipped_program target)
+    if(NOT WIN32)
+        return()
+    endif()
+    setup_safe_dll_loading(${target})
+    target_link_libraries(${target} PRIVATE shipped_runtime)
+    if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+        # strip would otherwise write the time of day into the image header.
+        add_custom_command(TARGET ${target} POST_BUILD
+                           COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_STRIP}
+                                   $<TARGET_FILE:${target}>
+                           VERBATIM)
+    endif()
 endfunction()

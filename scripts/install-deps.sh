@@ -8,6 +8,7 @@ packages=(
     libinih-dev libsimpleini-dev
     gettext # msgfmt and msgcat judge the PO files that langpack writes
     xvfb xauth imagemagick python3-pil
+    osslsigncode openssl # scripts/sign.sh and its test
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #pragma once
-// One attempt at reading or writing a whole file (the retries are the caller's).
+// One attempt at reading or writing a whole file (the retries are the caller's), and the wait
+// between attempts.
 
 #include <string>
 #include <string_view>
@@ -15,3 +16,6 @@ std::string ReadWholeFile(const std::string& FileName);
 // process holds open, or a missing folder) or "Stream write error"; the target then is as it
 // was and the new file is gone.
 void ReplaceWholeFile(const std::string& FileName, std::string_view Bytes);
+
+// Blocks the calling thread for Milliseconds.
+void Pause(int Milliseconds);

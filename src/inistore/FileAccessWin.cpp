@@ -121,3 +121,7 @@ void ReplaceWholeFile(const std::string& FileName, std::string_view Bytes) {
         CannotCreate(path, GetLastError());
     temporary.Keep();
 }
+
+void Pause(int Milliseconds) {
+    Sleep(static_cast<DWORD>(Milliseconds));
+}

@@ -4,9 +4,6 @@
 #include "common/SetupError.h"
 #include "inistore/FileAccess.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 // Runs Attempt until it succeeds; a failed attempt is followed by a wait, except the last one,
@@ -19,7 +16,7 @@ template <class Attempt> auto Retried(Attempt&& attempt) {
             if (number >= TINIStringList::RetryCount)
                 throw;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(TINIStringList::RetryDelay));
+        Pause(TINIStringList::RetryDelay);
     }
 }
 

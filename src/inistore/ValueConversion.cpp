@@ -1,13 +1,10 @@
 #include "inistore/ValueConversion.h"
 
 #include "common/Text.h"
+#include "inistore/FloatText.h"
 #include "inistore/Utf8.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -76,7 +73,7 @@ bool ParseDecimal(std::string_view Text, char Separator, double& Result) {
     const std::size_t size = Text.size();
     while (i < size && Text[i] == ' ')
         ++i;
-    // The number is copied in the one form that from_chars reads: no "+", "." as separator.
+    // The number is copied in the one form that ReadDouble reads: no "+", "." as separator.
     std::string number;
     if (i < size && (Text[i] == '+' || Text[i] == '-')) {
         if (Text[i] == '-')
@@ -109,13 +106,7 @@ bool ParseDecimal(std::string_view Text, char Separator, double& Result) {
     }
     if (i != size)
         return false;
-    double value = 0;
-    const char* end = number.data() + number.size();
-    const auto [ptr, error] = std::from_chars(number.data(), end, value);
-    if (error != std::errc() || ptr != end || !std::isfinite(value))
-        return false;
-    Result = value;
-    return true;
+    return ReadDouble(number, Result);
 }
 
 TVariant ConvertValue(std::string_view Value, const TVariant& Default) {

@@ -24,7 +24,8 @@ bool ParseInt32(std::string_view Text, std::int32_t& Result);
 
 // Spaces in front, an optional sign, digits with an optional Separator and further digits
 // (at least one digit in all), an optional exponent ("e"/"E", optional sign, digits); nothing
-// may follow. False (Result unchanged) otherwise, or when the value is beyond a double.
+// may follow. False (Result unchanged) otherwise, when the value is beyond a double, or when
+// it is not zero but rounds to zero (ReadDouble).
 bool ParseDecimal(std::string_view Text, char Separator, double& Result);
 
 // The decimal separator of the user's locale (its first byte).

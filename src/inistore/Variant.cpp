@@ -1,17 +1,9 @@
 #include "inistore/Variant.h"
 
 #include "common/CodePage.h"
+#include "inistore/FloatText.h"
 
-#include <charconv>
 #include <type_traits>
-
-namespace {
-template <class Float> std::string DecimalText(Float Value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
-    return std::string(buffer, result.ptr);
-}
-} // namespace
 
 std::string VarToAnsi(const TVariant& Value) {
     return std::visit(
@@ -26,9 +18,9 @@ std::string VarToAnsi(const TVariant& Value) {
             else if constexpr (std::is_same_v<T, bool>)
                 return value ? "True" : "False";
             else if constexpr (std::is_same_v<T, TCurrency> || std::is_same_v<T, TDateTime>)
-                return DecimalText(value.Value);
+                return ShortestText(value.Value);
             else if constexpr (std::is_floating_point_v<T>)
-                return DecimalText(value);
+                return ShortestText(value);
             else // the integer kinds; 8-bit ones as numbers, not characters
                 return std::to_string(static_cast<std::int64_t>(value));
         },

@@ -2,8 +2,9 @@
 
 #include <oleacc.h>
 
-// The interface id is taken from the header (__uuidof): the import library's IID_IAccessible
-// does not resolve to the id's bytes with every toolchain.
+// The interface ids are taken from the header (__uuidof): the import library's IID_IAccessible
+// does not resolve to the id's bytes with every toolchain, and its IID_IDispatch brings a table
+// of some hundred other ids along.
 
 #include <string>
 
@@ -41,7 +42,7 @@ class TAccessibleProxy : public IAccessible {
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Object) override {
         if (!Object)
             return E_POINTER;
-        if (IsEqualIID(Id, IID_IUnknown) || IsEqualIID(Id, IID_IDispatch) ||
+        if (IsEqualIID(Id, __uuidof(IUnknown)) || IsEqualIID(Id, __uuidof(IDispatch)) ||
             IsEqualIID(Id, __uuidof(IAccessible))) {
             *Object = static_cast<IAccessible*>(this);
             AddRef();

@@ -7,14 +7,13 @@
 // job's file operations.
 
 #include "install/ProgressSink.h"
+#include "wizard/CriticalSection.h"
 
 #include <windows.h>
 
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class TInstallWorker : private TProgressSink {
@@ -46,11 +45,15 @@ class TInstallWorker : private TProgressSink {
   private:
     void ShowInfo(const std::string& Text, bool SameLine) override;
     void ShowProgress(int Done, int Total) override;
+    static unsigned __stdcall ThreadMain(void* Worker);
+    void Run();  // on the job's thread
+    void Join(); // waits for the job's thread, if there is one, and closes it
 
     HWND FTarget = nullptr;
     UINT FNotify = 0;
-    std::thread FThread;
+    std::function<void(TProgressSink&)> FJob;
+    HANDLE FThread = nullptr;
     bool FRunning = false; // GUI thread only
-    std::mutex FLock;
+    TCriticalSection FLock;
     TBatch FWaiting; // under FLock
 };

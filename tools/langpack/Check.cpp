@@ -397,21 +397,25 @@ TCheckReport CheckPack(const std::string& PackFolder) {
     return TPackCheck(PackFolder).Run();
 }
 
-void WriteCheckText(const TCheckReport& Report, std::ostream& Out) {
+std::string ReportText(const TCheckReport& Report) {
+    std::string text;
     for (const TFinding& finding : Report.Findings)
-        Out << SeverityName(finding.Severity) << ": " << AnsiToUtf8(finding.Text) << '\n';
+        text +=
+            SeverityName(finding.Severity) + std::string(": ") + AnsiToUtf8(finding.Text) + '\n';
+    return text;
 }
 
-void WriteCheckJson(const TCheckReport& Report, std::ostream& Out) {
-    Out << "{\n  \"languageFile\": " << JsonString(AnsiToUtf8(Report.LanguageFile)) << ",\n"
-        << "  \"errors\": " << Report.Count(TSeverity::Error) << ",\n"
-        << "  \"warnings\": " << Report.Count(TSeverity::Warning) << ",\n  \"findings\": [";
+std::string ReportJson(const TCheckReport& Report) {
+    std::string json = "{\n  \"languageFile\": " + JsonString(AnsiToUtf8(Report.LanguageFile)) +
+                       ",\n  \"errors\": " + std::to_string(Report.Count(TSeverity::Error)) +
+                       ",\n  \"warnings\": " + std::to_string(Report.Count(TSeverity::Warning)) +
+                       ",\n  \"findings\": [";
     const char* separator = "\n";
     for (const TFinding& finding : Report.Findings) {
-        Out << separator << "    {\"severity\": \"" << SeverityName(finding.Severity)
-            << "\", \"check\": \"" << finding.Check
-            << "\", \"text\": " << JsonString(AnsiToUtf8(finding.Text)) << "}";
+        json += separator + std::string("    {\"severity\": \"") + SeverityName(finding.Severity) +
+                "\", \"check\": \"" + finding.Check +
+                "\", \"text\": " + JsonString(AnsiToUtf8(finding.Text)) + "}";
         separator = ",\n";
     }
-    Out << (Report.Findings.empty() ? "]\n}\n" : "\n  ]\n}\n");
+    return json + (Report.Findings.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }

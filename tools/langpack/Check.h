@@ -2,7 +2,6 @@
 // langpack check: reads a pack folder the way the wizard and its installation run will, and
 // lists what will go wrong before a user finds out.
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,6 @@ struct TCheckReport {
 TCheckReport CheckPack(const std::string& PackFolder);
 
 // "error: text", "warning: text" or "info: text", one line per finding, in UTF-8.
-void WriteCheckText(const TCheckReport& Report, std::ostream& Out);
+std::string ReportText(const TCheckReport& Report);
 // {"languageFile": ..., "errors": n, "warnings": n, "findings": [{"severity", "check", "text"}]}
-void WriteCheckJson(const TCheckReport& Report, std::ostream& Out);
+std::string ReportJson(const TCheckReport& Report);

@@ -2,7 +2,7 @@
 
 #include "common/CodePage.h"
 
-#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,19 +33,19 @@ std::vector<TNamedView> ItemFields(const TTranslateItem& Item) {
 }
 
 // "Name: text", the lines after the first indented under the text.
-void WriteField(std::ostream& Out, const std::string& Indent, const char* Name,
+void WriteField(std::string& Out, const std::string& Indent, const char* Name,
                 std::string_view Text) {
     const std::string label = Indent + Name + ": ";
     const std::string utf8 = AnsiToUtf8(std::string(Text));
-    Out << label;
+    Out += label;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = utf8.find("\r\n", start);
-        Out << utf8.substr(start, end == std::string::npos ? std::string::npos : end - start)
-            << '\n';
+        Out.append(utf8, start, end == std::string::npos ? std::string::npos : end - start);
+        Out += '\n';
         if (end == std::string::npos)
             break;
-        Out << std::string(label.size(), ' ');
+        Out.append(label.size(), ' ');
         start = end + 2;
     }
 }
@@ -72,9 +72,10 @@ std::string JsonString(const std::string& Utf8) {
             break;
         default:
             if (static_cast<unsigned char>(ch) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(ch));
-                out += escape;
+                const char* const hex = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[ch >> 4];
+                out += hex[ch & 15];
             } else {
                 out += ch;
             }
@@ -83,46 +84,50 @@ std::string JsonString(const std::string& Utf8) {
     return out + "\"";
 }
 
-void ShowText(const TLanguageFile& File, std::ostream& Out) {
+std::string ShowText(const TLanguageFile& File) {
+    std::string Out;
     WriteField(Out, "", "File", File.FileName);
     for (const auto& [name, text] : HeaderFields(File)) {
         WriteField(Out, "", name, *text);
         if (text == &File.HeaderText2) // in the order of the file's lines
-            Out << "HeaderSwitch3: " << (File.HeaderSwitch3 ? "on" : "off") << '\n';
+            Out += File.HeaderSwitch3 ? "HeaderSwitch3: on\n" : "HeaderSwitch3: off\n";
     }
     WriteField(Out, "", "Description", File.Description);
     WriteField(Out, "", "Settings", File.Settings);
-    Out << "Items: " << File.Count() << '\n';
+    Out += "Items: " + std::to_string(File.Count()) + '\n';
     for (int i = 0; i < File.Count(); ++i) {
-        Out << "\nItem " << i + 1 << '\n';
+        Out += "\nItem " + std::to_string(i + 1) + '\n';
         for (const auto& [name, text] : ItemFields(File.Items(i)))
             if (!text.empty())
                 WriteField(Out, "  ", name, text);
     }
+    return Out;
 }
 
-void ShowJson(const TLanguageFile& File, std::ostream& Out) {
+std::string ShowJson(const TLanguageFile& File) {
     auto text = [](std::string_view Ansi) { return JsonString(AnsiToUtf8(std::string(Ansi))); };
-    Out << "{\n  \"file\": " << text(File.FileName) << ",\n  \"header\": {\n";
+    std::string Out = "{\n  \"file\": " + text(File.FileName) + ",\n  \"header\": {\n";
     const char* separator = "";
     for (const auto& [name, value] : HeaderFields(File)) {
-        Out << separator << "    \"" << name << "\": " << text(*value);
+        Out += separator + std::string("    \"") + name + "\": " + text(*value);
         if (value == &File.HeaderText2)
-            Out << ",\n    \"HeaderSwitch3\": " << (File.HeaderSwitch3 ? "true" : "false");
+            Out += File.HeaderSwitch3 ? ",\n    \"HeaderSwitch3\": true"
+                                      : ",\n    \"HeaderSwitch3\": false";
         separator = ",\n";
     }
-    Out << "\n  },\n";
-    Out << "  \"description\": " << text(File.Description) << ",\n";
-    Out << "  \"settings\": " << text(File.Settings) << ",\n";
-    Out << "  \"count\": " << File.Count() << ",\n  \"items\": [";
+    Out += "\n  },\n";
+    Out += "  \"description\": " + text(File.Description) + ",\n";
+    Out += "  \"settings\": " + text(File.Settings) + ",\n";
+    Out += "  \"count\": " + std::to_string(File.Count()) + ",\n  \"items\": [";
     for (int i = 0; i < File.Count(); ++i) {
-        Out << (i ? ",\n    {" : "\n    {");
+        Out += i ? ",\n    {" : "\n    {";
         separator = "";
         for (const auto& [name, value] : ItemFields(File.Items(i))) {
-            Out << separator << '"' << name << "\": " << text(value);
+            Out += separator + std::string("\"") + name + "\": " + text(value);
             separator = ", ";
         }
-        Out << '}';
+        Out += '}';
     }
-    Out << (File.Count() ? "\n  ]\n}\n" : "]\n}\n");
+    Out += File.Count() ? "\n  ]\n}\n" : "]\n}\n";
+    return Out;
 }

@@ -3,13 +3,13 @@
 
 #include "translations/Translations.h"
 
-#include <ostream>
+#include <string>
 
 // Header fields, description and settings blocks, the number of items and every item with
 // its non-empty fields; a text of several lines continues indented.
-void ShowText(const TLanguageFile& File, std::ostream& Out);
+std::string ShowText(const TLanguageFile& File);
 // The same as one JSON object: "file", "header" (ten fields), "description", "settings",
 // "count" and "items" (each with all eleven fields).
-void ShowJson(const TLanguageFile& File, std::ostream& Out);
+std::string ShowJson(const TLanguageFile& File);
 // Text as a JSON string literal, quotes included.
 std::string JsonString(const std::string& Utf8);

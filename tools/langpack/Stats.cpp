@@ -5,29 +5,31 @@
 #include "common/CodePage.h"
 
 namespace {
-void WriteCounts(const TTextCounts& Counts, std::ostream& Out) {
-    Out << "\"texts\": " << Counts.Texts << ", \"translated\": " << Counts.Translated
-        << ", \"untranslated\": " << Counts.Untranslated << ", \"identical\": " << Counts.Identical;
+std::string CountsJson(const TTextCounts& Counts) {
+    return "\"texts\": " + std::to_string(Counts.Texts) +
+           ", \"translated\": " + std::to_string(Counts.Translated) +
+           ", \"untranslated\": " + std::to_string(Counts.Untranslated) +
+           ", \"identical\": " + std::to_string(Counts.Identical);
 }
 } // namespace
 
-void WriteStatsText(const TTranslationStats& Stats, std::ostream& Out) {
+std::string StatsText(const TTranslationStats& Stats) {
+    std::string text;
     for (const TFormCounts& form : Stats.Forms)
-        Out << (form.FormName.empty() ? "(no form name)" : AnsiToUtf8(form.FormName)) << ": "
-            << CountsText(form.Counts) << '\n';
-    Out << "Total: " << CountsText(Stats.Total) << '\n';
+        text += (form.FormName.empty() ? "(no form name)" : AnsiToUtf8(form.FormName)) + ": " +
+                CountsText(form.Counts) + '\n';
+    return text + "Total: " + CountsText(Stats.Total) + '\n';
 }
 
-void WriteStatsJson(const TTranslationStats& Stats, std::ostream& Out) {
-    Out << "{\n  \"forms\": [";
+std::string StatsJson(const TTranslationStats& Stats) {
+    std::string json = "{\n  \"forms\": [";
     const char* separator = "\n";
     for (const TFormCounts& form : Stats.Forms) {
-        Out << separator << "    {\"form\": " << JsonString(AnsiToUtf8(form.FormName)) << ", ";
-        WriteCounts(form.Counts, Out);
-        Out << '}';
+        json += separator;
+        json += "    {\"form\": " + JsonString(AnsiToUtf8(form.FormName)) + ", " +
+                CountsJson(form.Counts) + '}';
         separator = ",\n";
     }
-    Out << (Stats.Forms.empty() ? "],\n" : "\n  ],\n") << "  \"total\": {";
-    WriteCounts(Stats.Total, Out);
-    Out << "}\n}\n";
+    json += Stats.Forms.empty() ? "],\n" : "\n  ],\n";
+    return json + "  \"total\": {" + CountsJson(Stats.Total) + "}\n}\n";
 }

@@ -3,10 +3,10 @@
 
 #include "translations/TranslationStats.h"
 
-#include <ostream>
+#include <string>
 
 // "Form: 3 texts, 2 translated, 1 untranslated, 0 identical to the source" per form, then
 // "Total: ..."; in UTF-8.
-void WriteStatsText(const TTranslationStats& Stats, std::ostream& Out);
+std::string StatsText(const TTranslationStats& Stats);
 // {"forms": [{"form", "texts", "translated", "untranslated", "identical"}], "total": {...}}
-void WriteStatsJson(const TTranslationStats& Stats, std::ostream& Out);
+std::string StatsJson(const TTranslationStats& Stats);

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -61,13 +60,19 @@ const char* const kUsage =
     "PO file or text that cannot be converted.\n";
 
 int Fail(const std::string& Message) {
-    std::cerr << "langpack: " << Message << '\n';
+    std::fputs(("langpack: " + Message + '\n').c_str(), stderr);
     return kExitFailure;
 }
 
 int Usage(const std::string& Message) {
-    std::cerr << "langpack: " << Message << "\n\n" << kUsage;
+    std::fputs(("langpack: " + Message + "\n\n" + kUsage).c_str(), stderr);
     return kExitFailure;
+}
+
+// The whole text to standard output; false when it cannot be written.
+bool WriteOut(const std::string& Text) {
+    return std::fwrite(Text.data(), 1, Text.size(), stdout) == Text.size() &&
+           std::fflush(stdout) == 0;
 }
 
 bool ReadInput(const std::string& Name, std::string& Data, std::string& Error) {
@@ -111,22 +116,13 @@ int Show(const std::string& Name, bool Json) {
     TLanguageFile file;
     if (!file.LoadFromFile(Name))
         return Fail("cannot read \"" + Name + "\"");
-    if (Json)
-        ShowJson(file, std::cout);
-    else
-        ShowText(file, std::cout);
-    std::cout.flush();
-    return std::cout ? kExitOk : Fail("cannot write the listing");
+    return WriteOut(Json ? ShowJson(file) : ShowText(file)) ? kExitOk
+                                                            : Fail("cannot write the listing");
 }
 
 int Check(const std::string& PackFolder, bool Json) {
     const TCheckReport report = CheckPack(PackFolder);
-    if (Json)
-        WriteCheckJson(report, std::cout);
-    else
-        WriteCheckText(report, std::cout);
-    std::cout.flush();
-    if (!std::cout)
+    if (!WriteOut(Json ? ReportJson(report) : ReportText(report)))
         return Fail("cannot write the findings");
     return report.Count(TSeverity::Error) > 0 ? kExitPackFails : kExitOk;
 }
@@ -147,12 +143,8 @@ int Stats(const std::string& Name, bool Json) {
     TLanguageFile file;
     file.LoadFromText(data);
     const TTranslationStats stats = CountTexts(file);
-    if (Json)
-        WriteStatsJson(stats, std::cout);
-    else
-        WriteStatsText(stats, std::cout);
-    std::cout.flush();
-    return std::cout ? kExitOk : Fail("cannot write the counts");
+    return WriteOut(Json ? StatsJson(stats) : StatsText(stats)) ? kExitOk
+                                                                : Fail("cannot write the counts");
 }
 
 // The PO header's date: SOURCE_DATE_EPOCH when set (for output that builds repeat exactly),
@@ -216,12 +208,13 @@ int ExportPoFile(const std::string& In, const std::string& Out, int CodePage,
     if (!WriteOutput(Out, exported.Po, error))
         return Fail(error);
     if (exported.Language.empty())
-        std::cerr << "langpack: warning: no language code is known for the language name; the "
-                     "PO header's Language stays empty (give --language CODE)\n";
-    std::cout << "Total: " << CountsText(exported.Totals) << " (code page " << exported.CodePage
-              << ")\n";
-    std::cout.flush();
-    return std::cout ? kExitOk : Fail("cannot write the counts");
+        std::fputs("langpack: warning: no language code is known for the language name; the "
+                   "PO header's Language stays empty (give --language CODE)\n",
+                   stderr);
+    return WriteOut("Total: " + CountsText(exported.Totals) + " (code page " +
+                    std::to_string(exported.CodePage) + ")\n")
+               ? kExitOk
+               : Fail("cannot write the counts");
 }
 
 int ImportPoFile(const std::string& Po, const std::string& Template, const std::string& Out,
@@ -243,8 +236,10 @@ int ImportPoFile(const std::string& Po, const std::string& Template, const std::
         return Fail("nothing written: " + std::string(E.what()));
     }
     for (const TPoWarning& warning : imported.Warnings)
-        std::cerr << "langpack: " << Po << ":" << warning.Line << ": warning: " << warning.Text
-                  << '\n';
+        std::fputs(("langpack: " + Po + ":" + std::to_string(warning.Line) +
+                    ": warning: " + warning.Text + '\n')
+                       .c_str(),
+                   stderr);
     std::string bytes = std::move(imported.LanguageBytes);
     if (!IsPlainLanguageFile(Out))
         ApplyKeystream(bytes);
@@ -252,12 +247,13 @@ int ImportPoFile(const std::string& Po, const std::string& Template, const std::
         return Fail(error);
     TLanguageFile file;
     file.LoadFromFile(Out);
-    std::cout << imported.Taken << (imported.Taken == 1 ? " entry" : " entries") << " taken, "
-              << imported.Fuzzy << " fuzzy passed over, " << imported.PassedOver
-              << " passed over with a warning (code page " << imported.CodePage << ")\n"
-              << "Total: " << CountsText(CountTexts(file).Total) << '\n';
-    std::cout.flush();
-    return std::cout ? kExitOk : Fail("cannot write the counts");
+    return WriteOut(std::to_string(imported.Taken) + (imported.Taken == 1 ? " entry" : " entries") +
+                    " taken, " + std::to_string(imported.Fuzzy) + " fuzzy passed over, " +
+                    std::to_string(imported.PassedOver) +
+                    " passed over with a warning (code page " + std::to_string(imported.CodePage) +
+                    ")\nTotal: " + CountsText(CountTexts(file).Total) + '\n')
+               ? kExitOk
+               : Fail("cannot write the counts");
 }
 
 // "show" and "check" take one name and optionally --json, before or after it.
@@ -289,8 +285,7 @@ int main(int argc, char** argv) {
         return Usage("no command given");
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage;
-        return kExitOk;
+        return WriteOut(kUsage) ? kExitOk : Fail("cannot write the usage");
     }
     if (command == "scramble" || command == "unscramble") {
         if (args.size() != 3)
