@@ -55,6 +55,17 @@ void TCheckListBox::SetChecked(int Index, bool Value) {
     ListView_SetCheckState(FHandle, Index, Value ? TRUE : FALSE);
 }
 
+void TCheckListBox::UpdateColours() {
+    ListView_SetBkColor(FHandle, GetSysColor(COLOR_WINDOW));
+    ListView_SetTextBkColor(FHandle, GetSysColor(COLOR_WINDOW));
+    ListView_SetTextColor(FHandle, GetSysColor(COLOR_WINDOWTEXT));
+    InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TCheckListBox::FitColumn() {
+    ListView_SetColumnWidth(FHandle, 0, LVSCW_AUTOSIZE_USEHEADER);
+}
+
 int TCheckListBox::Current() const {
     return static_cast<int>(
         SendMessageA(FHandle, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));

@@ -105,7 +105,7 @@ bool TControl::ContainerMessage(HWND, UINT Msg, WPARAM WParam, LPARAM LParam, LR
         auto dc = reinterpret_cast<HDC>(WParam);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc,
-                     GetSysColor(IsWindowEnabled(reinterpret_cast<HWND>(LParam)) ? COLOR_WINDOWTEXT
+                     GetSysColor(IsWindowEnabled(reinterpret_cast<HWND>(LParam)) ? COLOR_BTNTEXT
                                                                                  : COLOR_GRAYTEXT));
         Result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         return true;
