@@ -28,7 +28,7 @@ int TCheckListBox::Add(const std::string& Text, const std::string& Value) {
     if (index == 0)
         ListView_SetItemState(FHandle, 0, LVIS_FOCUSED | LVIS_SELECTED,
                               LVIS_FOCUSED | LVIS_SELECTED);
-    ListView_SetColumnWidth(FHandle, 0, LVSCW_AUTOSIZE_USEHEADER);
+    FitColumn();
     return index;
 }
 
@@ -63,7 +63,13 @@ void TCheckListBox::UpdateColours() {
 }
 
 void TCheckListBox::FitColumn() {
-    ListView_SetColumnWidth(FHandle, 0, LVSCW_AUTOSIZE_USEHEADER);
+    // As wide as the widest entry, so none is cut off (the list then scrolls sideways), and at
+    // least as wide as the list.
+    ListView_SetColumnWidth(FHandle, 0, LVSCW_AUTOSIZE);
+    RECT client{};
+    GetClientRect(FHandle, &client);
+    if (ListView_GetColumnWidth(FHandle, 0) < client.right)
+        ListView_SetColumnWidth(FHandle, 0, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 int TCheckListBox::Current() const {

@@ -27,12 +27,13 @@ const int kCheckLeft = 11, kCheckHeight = 14, kCheckWidth = 264, kLabelToChecks 
 const int kCheckTops[] = {32, 51, 71, 90};
 const int kLeastDpi = 48; // the layout never shrinks below this
 
-// The width of a check box's box and the room between it and its text, at the DPI in effect.
-int CheckBoxIndent() {
+// The width of a check box's box and the room between it and its text. The system draws the
+// box for the monitor's DPI, which may exceed the layout's where the layout had to shrink.
+int CheckBoxIndent(int MonitorDpi) {
     using TMetricsForDpi = int(WINAPI*)(int, UINT);
     static const auto forDpi = reinterpret_cast<TMetricsForDpi>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
-    const int box = forDpi ? forDpi(SM_CXMENUCHECK, static_cast<UINT>(ScreenDpi()))
+    const int box = forDpi ? forDpi(SM_CXMENUCHECK, static_cast<UINT>(MonitorDpi))
                            : GetSystemMetrics(SM_CXMENUCHECK);
     return std::max(box, Scale(13)) + Scale(6);
 }
@@ -49,8 +50,8 @@ int PlaceLabel(TLabel& Label, int Left, int Top, int Width, int Right) {
 
 // Places a check box at Left, Top, its design width widened to its text up to Right, its text
 // wrapped beyond that; gives its bottom.
-int PlaceCheck(TCheckBox& Box, int Left, int Top, int Right) {
-    const int indent = CheckBoxIndent();
+int PlaceCheck(TCheckBox& Box, int Left, int Top, int Right, int MonitorDpi) {
+    const int indent = CheckBoxIndent(MonitorDpi);
     const std::string text = Box.Caption();
     const int oneLine = TextSize(Box.Handle(), text).cx + indent + Scale(2);
     const int width = std::min(std::max(Scale(kCheckWidth), oneLine), Right - Left);
@@ -158,7 +159,8 @@ void TSetupForm::LayOut() {
     int top = bottom + Scale(kLabelToChecks);
     TCheckBox* checks[] = {&ManualCheck, &TemplatesCheck, &ReportsCheck, &PrefsCheck};
     for (int i = 0; i < 4; ++i) {
-        bottom = PlaceCheck(*checks[i], Scale(kCheckLeft), top, right);
+        bottom = PlaceCheck(*checks[i], Scale(kCheckLeft), top, right,
+                            FMonitorDpi > 0 ? FMonitorDpi : ScreenDpi());
         if (i < 3)
             top = bottom + Scale(kCheckTops[i + 1] - kCheckTops[i] - kCheckHeight);
     }
