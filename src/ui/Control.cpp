@@ -193,6 +193,17 @@ LRESULT TCustomControl::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(FFont);
+    case WM_PRINTCLIENT: {
+        // Paints into the device context given (a picture of the window).
+        const auto dc = reinterpret_cast<HDC>(WParam);
+        RECT area{};
+        GetClientRect(FHandle, &area);
+        const HGDIOBJ old = FFont ? SelectObject(dc, FFont) : nullptr;
+        Paint(dc, area);
+        if (old)
+            SelectObject(dc, old);
+        return 0;
+    }
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(FHandle, &ps);

@@ -29,6 +29,7 @@ class TPictureButton : public TControl {
     void UpdatePictures();
     // The picture shown while enabled, as drawn for the button.
     const TBitmap& Picture() const { return FPicture; }
+    const TBitmap& GreyedPicture() const { return FGreyedPicture; }
 
     std::function<void()> OnClick;
 
