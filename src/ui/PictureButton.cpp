@@ -6,18 +6,27 @@
 #include "ui/Dpi.h"
 #include "ui/HighContrast.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 #include <oleacc.h>
 
 namespace {
-// Picture's shape in one system colour: its coverage kept, its own colours left out.
+// Picture's shape in one system colour, its own colours left out. Its light parts (the white
+// inside a sign, the face of a folder) count as background, so the shape keeps its inner lines.
 TPixels InColour(const TPixels& Picture, int SystemColour) {
     const COLORREF colour = GetSysColor(SystemColour);
     TPixels result(Picture.Width, Picture.Height);
     for (std::size_t i = 0; i < Picture.Data.size(); ++i) {
-        const unsigned alpha = AlphaOf(Picture.Data[i]);
-        result.Data[i] = PackBGRA(GetRValue(colour) * alpha / 255, GetGValue(colour) * alpha / 255,
-                                  GetBValue(colour) * alpha / 255, alpha);
+        const std::uint32_t p = Picture.Data[i];
+        const unsigned alpha = AlphaOf(p);
+        if (alpha == 0)
+            continue;
+        const double light =
+            (0.299 * RedOf(p) + 0.587 * GreenOf(p) + 0.114 * BlueOf(p)) / alpha; // 0 to 1
+        const auto cover = static_cast<unsigned>(alpha * std::clamp((1 - light) * 3, 0.0, 1.0));
+        result.Data[i] = PackBGRA(GetRValue(colour) * cover / 255, GetGValue(colour) * cover / 255,
+                                  GetBValue(colour) * cover / 255, cover);
     }
     return result;
 }
@@ -68,7 +77,8 @@ void TPictureButton::Create(const TPictureButtonArgs& Args) {
 
 void TPictureButton::UpdatePictures() {
     FPicture = ButtonImage(FSource, COLOR_BTNTEXT);
-    FGreyedPicture = ButtonImage(FGreyedSource, COLOR_GRAYTEXT);
+    // In high contrast the disabled picture is the same shape in the grey text colour.
+    FGreyedPicture = ButtonImage(HighContrast() ? FSource : FGreyedSource, COLOR_GRAYTEXT);
     if (FHandle)
         InvalidateRect(FHandle, nullptr, FALSE);
 }
