@@ -142,6 +142,12 @@ int TControl::Height() const {
 }
 
 void TControl::SetBounds(int Left, int Top, int Width, int Height) {
+    // A layout sets many places again as they are; those cost nothing then.
+    RECT r{};
+    GetWindowRect(FHandle, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(FHandle), reinterpret_cast<POINT*>(&r), 2);
+    if (r.left == Left && r.top == Top && r.right - r.left == Width && r.bottom - r.top == Height)
+        return;
     SetWindowPos(FHandle, nullptr, Left, Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

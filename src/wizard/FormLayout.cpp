@@ -69,6 +69,11 @@ int PlaceCheck(TCheckBox& Box, int Left, int Top, int Right, int MonitorDpi) {
 } // namespace
 
 void TSetupForm::ScaleToMonitor(int Dpi, const RECT* Place) {
+    FitLayout(Dpi, Place);
+    DrawPictures();
+}
+
+void TSetupForm::FitLayout(int Dpi, const RECT* Place) {
     FMonitorDpi = Dpi > 0 ? Dpi : 96;
     const RECT work = Place ? [&] {
         MONITORINFO monitor{};
@@ -97,7 +102,6 @@ void TSetupForm::ScaleToMonitor(int Dpi, const RECT* Place) {
                                      static_cast<double>(workHeight) / window.cy);
         dpi = std::max(kLeastDpi, std::min(dpi - 1, static_cast<int>(dpi * room)));
     }
-    DrawPictures();
     if (Place) {
         PlaceOnWorkArea(Place);
     } else if (IsWindowVisible(Handle())) {
@@ -111,10 +115,16 @@ void TSetupForm::FitToMonitor() {
     if (FFitted)
         return;
     FFitted = true;
-    ScaleToMonitor(WindowDpi(Handle()));
+    // The pictures follow on activation, once the window shows (as they always did).
+    FitLayout(WindowDpi(Handle()), nullptr);
 }
 
 void TSetupForm::RebuildFonts() {
+    const int height = TFont::MessageHeight96();
+    if (FFontsDpi == ScreenDpi() && FFontsHeight == height)
+        return;
+    FFontsDpi = ScreenDpi();
+    FFontsHeight = height;
     RebuildFont();
     DirBrowser.Font = Font();
     FTitleFont = std::make_unique<TFont>("Verdana", 27, false, true);

@@ -51,7 +51,8 @@ TPictureButtonArgs NavButton(HWND Page, int Left, TButtonGlyph Glyph, const char
 
 TSetupForm::TSetupForm(const TWizardStart& Start) : ExitCode(kExitCancelled), FStart(Start) {
     SetHighContrast(SystemHighContrast()); // the pictures are drawn for it
-    FPicturesDpi = ScreenDpi();
+    FPicturesDpi = FFontsDpi = ScreenDpi();
+    FFontsHeight = TFont::MessageHeight96();
     CreateComponents();
     Application.Invoke([this] { FormCreate(); });
 }

@@ -128,6 +128,8 @@ class TSetupForm : public TForm, public TProgressSink {
     LRESULT Message(UINT Msg, WPARAM WParam, LPARAM LParam) override;
 
   private:
+    // ScaleToMonitor without the pictures.
+    void FitLayout(int Dpi, const RECT* Place);
     void RebuildFonts();
     // Every control's place at the DPI in effect; with FFitted the form's height ends the
     // pages 4 pixels below the navigation buttons, else it keeps its design height.
@@ -139,6 +141,7 @@ class TSetupForm : public TForm, public TProgressSink {
     void FitToMonitor();
     TPixels FBanner;      // the banner as drawn, before it is resampled for the left panel
     int FPicturesDpi = 0; // the DPI the button pictures are drawn for
+    int FFontsDpi = 0, FFontsHeight = 0; // the DPI and message font height of the fonts
     bool FFitted = false; // the form's height has been fitted (first activation or showing)
     int FMonitorDpi = 0;  // of the monitor the form was last laid out for
 
