@@ -28,7 +28,7 @@ int TCheckListBox::Add(const std::string& Text, const std::string& Value) {
     if (index == 0)
         ListView_SetItemState(FHandle, 0, LVIS_FOCUSED | LVIS_SELECTED,
                               LVIS_FOCUSED | LVIS_SELECTED);
-    ListView_SetColumnWidth(FHandle, 0, LVSCW_AUTOSIZE_USEHEADER);
+    FitColumn();
     return index;
 }
 
@@ -53,6 +53,23 @@ bool TCheckListBox::Checked(int Index) const {
 
 void TCheckListBox::SetChecked(int Index, bool Value) {
     ListView_SetCheckState(FHandle, Index, Value ? TRUE : FALSE);
+}
+
+void TCheckListBox::UpdateColours() {
+    ListView_SetBkColor(FHandle, GetSysColor(COLOR_WINDOW));
+    ListView_SetTextBkColor(FHandle, GetSysColor(COLOR_WINDOW));
+    ListView_SetTextColor(FHandle, GetSysColor(COLOR_WINDOWTEXT));
+    InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TCheckListBox::FitColumn() {
+    // As wide as the widest entry, so none is cut off (the list then scrolls sideways), and at
+    // least as wide as the list.
+    ListView_SetColumnWidth(FHandle, 0, LVSCW_AUTOSIZE);
+    RECT client{};
+    GetClientRect(FHandle, &client);
+    if (ListView_GetColumnWidth(FHandle, 0) < client.right)
+        ListView_SetColumnWidth(FHandle, 0, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 int TCheckListBox::Current() const {

@@ -23,6 +23,10 @@ class TCheckListBox : public TControl {
     void SetChecked(int Index, bool Value);
     // The entry that has the keyboard's attention, or -1.
     int Current() const;
+    // Takes the system's window colours anew (after they changed) and fits the column to the
+    // widest entry in the font it has now.
+    void UpdateColours();
+    void FitColumn();
 
   private:
     std::vector<std::string> FValues; // by entry index; entries are never reordered

@@ -105,7 +105,7 @@ bool TControl::ContainerMessage(HWND, UINT Msg, WPARAM WParam, LPARAM LParam, LR
         auto dc = reinterpret_cast<HDC>(WParam);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc,
-                     GetSysColor(IsWindowEnabled(reinterpret_cast<HWND>(LParam)) ? COLOR_WINDOWTEXT
+                     GetSysColor(IsWindowEnabled(reinterpret_cast<HWND>(LParam)) ? COLOR_BTNTEXT
                                                                                  : COLOR_GRAYTEXT));
         Result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         return true;
@@ -142,6 +142,12 @@ int TControl::Height() const {
 }
 
 void TControl::SetBounds(int Left, int Top, int Width, int Height) {
+    // A layout sets many places again as they are; those cost nothing then.
+    RECT r{};
+    GetWindowRect(FHandle, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(FHandle), reinterpret_cast<POINT*>(&r), 2);
+    if (r.left == Left && r.top == Top && r.right - r.left == Width && r.bottom - r.top == Height)
+        return;
     SetWindowPos(FHandle, nullptr, Left, Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -193,6 +199,17 @@ LRESULT TCustomControl::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(FFont);
+    case WM_PRINTCLIENT: {
+        // Paints into the device context given (a picture of the window).
+        const auto dc = reinterpret_cast<HDC>(WParam);
+        RECT area{};
+        GetClientRect(FHandle, &area);
+        const HGDIOBJ old = FFont ? SelectObject(dc, FFont) : nullptr;
+        Paint(dc, area);
+        if (old)
+            SelectObject(dc, old);
+        return 0;
+    }
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(FHandle, &ps);

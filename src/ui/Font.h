@@ -17,6 +17,9 @@ class TFont {
 
     // The face of the system's message font at 8 points: a text height of 13 pixels at 96 DPI.
     static std::string DefaultFace();
+    // The character height of the system's message font in 96-DPI pixels, at least 11: larger
+    // when the user has made text bigger.
+    static int MessageHeight96();
 
   private:
     HFONT FHandle = nullptr;

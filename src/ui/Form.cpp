@@ -5,6 +5,8 @@
 #include "ui/Dpi.h"
 #include "ui/PictureButton.h"
 
+#include <algorithm>
+
 namespace {
 const char* const kFormClass = "SetupForm";
 const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -39,20 +41,17 @@ void TForm::Create(const TFormArgs& Args) {
     if (!window)
         throw ESetupError("Cannot create the main window. " + SysErrorMessage(GetLastError()));
     Attach(window);
-    // The default font: text 13 pixels high at 96 DPI.
-    FFormFont = std::make_unique<TFont>(TFont::DefaultFace(), 11);
+    // The default font: text 13 pixels high at 96 DPI, larger when the user made text bigger.
+    FFormFont = std::make_unique<TFont>(TFont::DefaultFace(), TFont::MessageHeight96());
     SetFont(FFormFont->Handle());
     Application.MainWindow = window;
 }
 
 void TForm::Show() {
     if (!FShown) {
-        RECT r{};
-        GetWindowRect(FHandle, &r);
-        const int w = r.right - r.left, h = r.bottom - r.top;
-        SetWindowPos(FHandle, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (OnFirstShow)
+            Application.Invoke(OnFirstShow);
+        PlaceOnWorkArea();
         FShown = true;
     }
     ShowWindow(FHandle, SW_SHOW);
@@ -60,6 +59,60 @@ void TForm::Show() {
     // The first control in the tab order takes the keyboard.
     if (const HWND first = GetNextDlgTabItem(FHandle, nullptr, FALSE))
         SetFocus(first);
+}
+
+void TForm::RebuildFont() {
+    const HFONT old = FFormFont ? FFormFont->Handle() : nullptr;
+    auto font = std::make_unique<TFont>(TFont::DefaultFace(), TFont::MessageHeight96());
+    const HFONT now = font->Handle();
+    struct TSwap {
+        HFONT Old, New;
+    } swap{old, now};
+    EnumChildWindows(
+        FHandle,
+        [](HWND Child, LPARAM Param) CALLBACK -> BOOL {
+            const auto& s = *reinterpret_cast<const TSwap*>(Param);
+            if (reinterpret_cast<HFONT>(SendMessageA(Child, WM_GETFONT, 0, 0)) == s.Old)
+                SendMessageA(Child, WM_SETFONT, reinterpret_cast<WPARAM>(s.New), TRUE);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&swap));
+    SetFont(now);
+    FFormFont = std::move(font); // the old font goes once no control uses it
+}
+
+void TForm::SetClientSize(int Width, int Height) {
+    RECT window{}, client{};
+    GetWindowRect(FHandle, &window);
+    GetClientRect(FHandle, &client);
+    // The frame as the system draws it now, whatever the DPI.
+    const int frameWidth = (window.right - window.left) - client.right;
+    const int frameHeight = (window.bottom - window.top) - client.bottom;
+    if (client.right != Width || client.bottom != Height)
+        SetWindowPos(FHandle, nullptr, 0, 0, Width + frameWidth, Height + frameHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::PlaceOnWorkArea(const RECT* Place) {
+    RECT r{};
+    GetWindowRect(FHandle, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    const HMONITOR handle = Place ? MonitorFromRect(Place, MONITOR_DEFAULTTONEAREST)
+                                  : MonitorFromWindow(FHandle, MONITOR_DEFAULTTONEAREST);
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (GetMonitorInfoA(handle, &monitor))
+        work = monitor.rcWork;
+    int x = (work.left + work.right - w) / 2, y = (work.top + work.bottom - h) / 2;
+    if (Place) {
+        x = Place->left;
+        y = Place->top;
+    }
+    // Inside the work area; its top left corner wins where the window is larger.
+    x = std::max<int>(work.left, std::min<int>(x, work.right - w));
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
+    SetWindowPos(FHandle, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::Close() {

@@ -17,8 +17,16 @@ struct TFormArgs {
 class TForm : public TCustomControl {
   public:
     void Create(const TFormArgs& Args);
-    // Shows the window, centred on the screen the first time.
+    // Shows the window, centred on its monitor's work area the first time (after OnFirstShow).
     void Show();
+    // Makes the form's font anew for the DPI and the text size in effect and gives it to every
+    // control that has it.
+    void RebuildFont();
+    // Sets the client area's size, keeping the window's top left corner.
+    void SetClientSize(int Width, int Height);
+    // Moves the window so it lies inside the work area of its monitor: centred, or near Place
+    // (a window rectangle) when given.
+    void PlaceOnWorkArea(const RECT* Place = nullptr);
     // Closes the window as its close box does: it is destroyed and the program asked to end.
     void Close();
     // Runs the event loop until the program is asked to end; gives the exit code.
@@ -28,6 +36,7 @@ class TForm : public TCustomControl {
     static void DispatchLoopMessage(MSG& Msg);
 
     TAlignList Children;
+    std::function<void()> OnFirstShow;  // before the window is first placed and shown
     std::function<void()> OnActivate;   // each time the window becomes the active one
     std::function<void()> OnDefaultKey; // Enter, unless a push button has the focus
     std::function<void()> OnCancelKey;  // Esc

@@ -1,5 +1,7 @@
 #include "ui/Image.h"
 
+#include "ui/HighContrast.h"
+
 #include <utility>
 
 namespace {
@@ -32,7 +34,7 @@ void TImage::Paint(HDC DC, const RECT&) {
     // The background only where the picture does not cover it, so nothing flickers.
     const int saved = SaveDC(DC);
     ExcludeClipRect(DC, x, y, x + FBitmap.Width(), y + FBitmap.Height());
-    SetBkColor(DC, FColor);
+    SetBkColor(DC, HighContrast() ? GetSysColor(COLOR_BTNFACE) : FColor);
     ExtTextOutA(DC, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
     RestoreDC(DC, saved);
     FBitmap.Draw(DC, x, y);

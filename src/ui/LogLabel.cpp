@@ -324,7 +324,7 @@ void TLogLabel::Paint(HDC DC, const RECT& Area) {
             const RECT band{Area.left, LineTop(line), Area.right, LineTop(line) + FLineHeight};
             FillRect(DC, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
         }
-        SetTextColor(DC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetTextColor(DC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
         TextOutA(DC, -FOrigin.x, LineTop(line), FLines[line].c_str(),
                  static_cast<int>(FLines[line].size()));
     }

@@ -1,6 +1,7 @@
 #include "ui/Panel.h"
 
 #include "ui/Dpi.h"
+#include "ui/HighContrast.h"
 
 namespace {
 const char* const kPanelClass = "SetupPanel";
@@ -30,8 +31,8 @@ void DrawBevel(HDC DC, RECT& Box, TBevel Bevel, int Width) {
 void TPanel::Create(const TPanelArgs& Args) {
     RegisterClassOnce(kPanelClass);
     FBevel = Args.BevelOuter;
-    FBevelWidth = FBevel == TBevel::None ? 0 : Scale(Args.BevelWidth);
-    FBorderWidth = Scale(Args.BorderWidth);
+    FBevelWidth = FBevel == TBevel::None ? 0 : Args.BevelWidth;
+    FBorderWidth = Args.BorderWidth;
     FColor = Args.Color;
     FShowCaption = Args.ShowCaption;
     TControl::Create(kPanelClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
@@ -39,10 +40,16 @@ void TPanel::Create(const TPanelArgs& Args) {
                      Args.Caption);
 }
 
+COLORREF TPanel::BackColour() const {
+    // A colour of its own never holds text, but high contrast takes system colours only.
+    return FColor == CLR_INVALID || HighContrast() ? GetSysColor(COLOR_BTNFACE) : FColor;
+}
+
 RECT TPanel::InnerRect() const {
     RECT r{};
     GetClientRect(FHandle, &r);
-    InflateRect(&r, -(FBevelWidth + FBorderWidth), -(FBevelWidth + FBorderWidth));
+    const int inset = Scale(FBevelWidth) + Scale(FBorderWidth);
+    InflateRect(&r, -inset, -inset);
     return r;
 }
 
@@ -69,14 +76,14 @@ LRESULT TPanel::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
 void TPanel::Paint(HDC DC, const RECT&) {
     RECT box{};
     GetClientRect(FHandle, &box);
-    const COLORREF back = FColor == CLR_INVALID ? GetSysColor(COLOR_BTNFACE) : FColor;
+    const COLORREF back = BackColour();
     SetBkColor(DC, back);
     ExtTextOutA(DC, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
-    DrawBevel(DC, box, FBevel, FBevelWidth);
+    DrawBevel(DC, box, FBevel, Scale(FBevelWidth));
     const std::string text = FShowCaption ? Caption() : std::string();
     if (!text.empty()) {
         SetBkMode(DC, TRANSPARENT);
-        SetTextColor(DC, GetSysColor(COLOR_WINDOWTEXT));
+        SetTextColor(DC, GetSysColor(COLOR_BTNTEXT));
         DrawTextA(DC, text.c_str(), static_cast<int>(text.size()), &box,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }

@@ -22,6 +22,8 @@ class TPanel : public TCustomControl {
     void Create(const TPanelArgs& Args);
     // The area inside the bevel and the border, in client coordinates.
     RECT InnerRect() const;
+    // The colour it fills its area with: its own, or the button face (always in high contrast).
+    COLORREF BackColour() const;
     // Places the aligned children again (done on every change of size).
     void Realign();
 
@@ -33,7 +35,7 @@ class TPanel : public TCustomControl {
 
   private:
     TBevel FBevel = TBevel::None;
-    int FBevelWidth = 0, FBorderWidth = 0;
+    int FBevelWidth = 0, FBorderWidth = 0; // 96-DPI units
     COLORREF FColor = CLR_INVALID;
     bool FShowCaption = true;
 };

@@ -4,20 +4,44 @@
 #include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/Dpi.h"
+#include "ui/HighContrast.h"
+
+#include <algorithm>
 
 #include <commctrl.h>
 #include <oleacc.h>
 
 namespace {
-// The picture at the system DPI, laid over the button face.
-TBitmap ButtonImage(const TPixels& Picture) {
+// Picture's shape in one system colour, its own colours left out. Its light parts (the white
+// inside a sign, the face of a folder) count as background, so the shape keeps its inner lines.
+TPixels InColour(const TPixels& Picture, int SystemColour) {
+    const COLORREF colour = GetSysColor(SystemColour);
+    TPixels result(Picture.Width, Picture.Height);
+    for (std::size_t i = 0; i < Picture.Data.size(); ++i) {
+        const std::uint32_t p = Picture.Data[i];
+        const unsigned alpha = AlphaOf(p);
+        if (alpha == 0)
+            continue;
+        const double light =
+            (0.299 * RedOf(p) + 0.587 * GreenOf(p) + 0.114 * BlueOf(p)) / alpha; // 0 to 1
+        const auto cover = static_cast<unsigned>(alpha * std::clamp((1 - light) * 3, 0.0, 1.0));
+        result.Data[i] = PackBGRA(GetRValue(colour) * cover / 255, GetGValue(colour) * cover / 255,
+                                  GetBValue(colour) * cover / 255, cover);
+    }
+    return result;
+}
+
+// The picture at the DPI in effect, laid over the button face; in high contrast its shape in
+// SystemColour.
+TBitmap ButtonImage(const TPixels& Picture, int SystemColour) {
     if (Picture.Width <= 0 || Picture.Height <= 0)
         return TBitmap();
     const int width = Scale(Picture.Width), height = Scale(Picture.Height);
     const TPixels sized = width == Picture.Width && height == Picture.Height
                               ? Picture
                               : ResampleLanczos3(Picture, width, height);
-    return TBitmap(OverBackground(sized, ButtonFacePixel()));
+    return TBitmap(
+        OverBackground(HighContrast() ? InColour(sized, SystemColour) : sized, ButtonFacePixel()));
 }
 } // namespace
 
@@ -29,8 +53,9 @@ TPictureButton::~TPictureButton() {
 
 void TPictureButton::Create(const TPictureButtonArgs& Args) {
     FFlat = Args.Flat;
-    FPicture = ButtonImage(Args.Picture);
-    FGreyedPicture = ButtonImage(Args.GreyedPicture);
+    FSource = Args.Picture;
+    FGreyedSource = Args.GreyedPicture;
+    UpdatePictures();
     TControl::Create("BUTTON", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW, 0,
                      Args.Parent, Args.Left, Args.Top, Args.Width, Args.Height, Args.Action);
     SetEnabled(Args.Enabled);
@@ -48,6 +73,14 @@ void TPictureButton::Create(const TPictureButtonArgs& Args) {
         tool.lpszText = const_cast<char*>(Args.Action.c_str());
         SendMessageA(FTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
+}
+
+void TPictureButton::UpdatePictures() {
+    FPicture = ButtonImage(FSource, COLOR_BTNTEXT);
+    // In high contrast the disabled picture is the same shape in the grey text colour.
+    FGreyedPicture = ButtonImage(HighContrast() ? FSource : FGreyedSource, COLOR_GRAYTEXT);
+    if (FHandle)
+        InvalidateRect(FHandle, nullptr, FALSE);
 }
 
 void TPictureButton::Click() {

@@ -25,6 +25,11 @@ class TPictureButton : public TControl {
     void Create(const TPictureButtonArgs& Args);
     // Runs OnClick when the button is enabled, as a mouse click does.
     void Click();
+    // Draws the pictures anew for the DPI, the colours and the contrast mode in effect.
+    void UpdatePictures();
+    // The picture shown while enabled, as drawn for the button.
+    const TBitmap& Picture() const { return FPicture; }
+    const TBitmap& GreyedPicture() const { return FGreyedPicture; }
 
     std::function<void()> OnClick;
 
@@ -36,6 +41,7 @@ class TPictureButton : public TControl {
   private:
     void SetHot(bool Hot);
 
+    TPixels FSource, FGreyedSource; // as given, at 96 DPI
     TBitmap FPicture, FGreyedPicture;
     bool FFlat = false;
     bool FHot = false; // the mouse is over the button

@@ -20,7 +20,7 @@ void TScrollBox::Create(const TScrollBoxArgs& Args) {
 void TScrollBox::SetContent(TControl& Window, TScrollable& Content, int Margin) {
     FWindow = &Window;
     FContent = &Content;
-    FMargin = Scale(Margin);
+    FMargin = Margin;
     ContentChanged();
 }
 
@@ -28,7 +28,7 @@ int TScrollBox::Extent(int Bar) const {
     if (!FContent)
         return 0;
     const SIZE size = FContent->Extent();
-    return 2 * FMargin + (Bar == 0 ? size.cx : size.cy);
+    return 2 * Scale(FMargin) + (Bar == 0 ? size.cx : size.cy);
 }
 
 int TScrollBox::Visible(int Bar) const {
@@ -66,7 +66,7 @@ void TScrollBox::Scroll(int Bar, int Position) {
         SetScrollInfo(FHandle, kBars[Bar], &info, TRUE);
     }
     if (FContent)
-        FContent->SetScrollOrigin(POINT{FPos[0] - FMargin, FPos[1] - FMargin});
+        FContent->SetScrollOrigin(POINT{FPos[0] - Scale(FMargin), FPos[1] - Scale(FMargin)});
 }
 
 void TScrollBox::UpdateBars(bool Now) {

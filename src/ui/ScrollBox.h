@@ -48,7 +48,7 @@ class TScrollBox : public TCustomControl {
     void UpdateBars(bool Now);
     TControl* FWindow = nullptr;
     TScrollable* FContent = nullptr;
-    int FMargin = 0;
+    int FMargin = 0; // 96-DPI units
     int FPos[2] = {0, 0};
     int FBarMax[2] = {-1, -1}; // what the bars were last given
     int FBarPage[2] = {-1, -1};

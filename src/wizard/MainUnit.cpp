@@ -11,9 +11,9 @@
 #include "pack/SetupKeys.h"
 #include "pack/WizardTexts.h"
 #include "pictures/Artwork.h"
-#include "pictures/Resample.h"
 #include "ui/Application.h"
 #include "ui/Dpi.h"
+#include "ui/HighContrast.h"
 #include "wizard/LogFile.h"
 #include "wizard/PackStart.h"
 #include "wizard/Resources.h"
@@ -50,6 +50,9 @@ TPictureButtonArgs NavButton(HWND Page, int Left, TButtonGlyph Glyph, const char
 } // namespace
 
 TSetupForm::TSetupForm(const TWizardStart& Start) : ExitCode(kExitCancelled), FStart(Start) {
+    SetHighContrast(SystemHighContrast()); // the pictures are drawn for it
+    FPicturesDpi = FFontsDpi = ScreenDpi();
+    FFontsHeight = TFont::MessageHeight96();
     CreateComponents();
     Application.Invoke([this] { FormCreate(); });
 }
@@ -73,6 +76,7 @@ void TSetupForm::CreateComponents() {
     // As designed: the items page active and its tab visible, until start-up moves on.
     PageControl.SetActivePage(TabSheet2);
     OnActivate = [this] { FormActivate(); };
+    OnFirstShow = [this] { FitToMonitor(); };
     OnDefaultKey = [this] { DefaultKey(); };
     OnCancelKey = [this] { CancelKey(); };
     // No run is cut off between two sets.
@@ -283,20 +287,11 @@ void TSetupForm::ProposeHostFolder() {
 }
 
 void TSetupForm::FormActivate() {
-    // The pages end 4 pixels below the navigation buttons; a second activation changes nothing.
-    const int height =
-        Height() + CloseBtn1.Top() + CloseBtn1.Height() + Scale(4) - TabSheet1.Height();
-    SetWindowPos(Handle(), nullptr, 0, 0, Width(), height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // The banner fills the panel inside its bevel; a picture that cannot be resized stays.
-    try {
-        const TPixels copy = WizardImage.Picture();
-        const int width = LeftPanel.Width() - Scale(4),
-                  pictureHeight = LeftPanel.Height() - Scale(4);
-        if (copy.Width != width || copy.Height != pictureHeight)
-            WizardImage.SetPicture(ResampleLanczos3(copy, width, pictureHeight));
-    } catch (const std::exception&) {
-    }
+    // The pages end 4 pixels below the navigation buttons and the banner fills the left panel
+    // inside its bevel, all laid out for the monitor (unless showing the form did so already);
+    // a second activation changes nothing.
+    FitToMonitor();
+    DrawPictures();
 }
 
 void TSetupForm::BackBtnClick() {
@@ -398,6 +393,27 @@ LRESULT TSetupForm::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
     if (Msg == kInstallProgressMessage || (Msg == WM_TIMER && WParam == kInstallTimer)) {
         Application.Invoke([this] { InstallProgress(); });
         return 0;
+    }
+    switch (Msg) {
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale: everything anew for it, at the place suggested.
+        const RECT place = *reinterpret_cast<const RECT*>(LParam);
+        Application.Invoke([&] { ScaleToMonitor(HIWORD(WParam), &place); });
+        return 0;
+    }
+    case WM_SETTINGCHANGE:
+        // High contrast or the text size may have changed.
+        Application.Invoke([this] {
+            ApplyColours(SystemHighContrast());
+            if (FFitted)
+                ScaleToMonitor(WindowDpi(Handle()));
+        });
+        break;
+    case WM_SYSCOLORCHANGE:
+        Application.Invoke([this] { ApplyColours(SystemHighContrast()); });
+        break;
+    default:
+        break;
     }
     return TForm::Message(Msg, WParam, LParam);
 }

@@ -113,10 +113,38 @@ class TSetupForm : public TForm, public TProgressSink {
     // The language pack that start-up read.
     const TPack& Pack() const { return FPack; }
 
+    // --- DPI, text size and colours (FormLayout.cpp) ---
+    // Lays the whole form out for a monitor of Dpi: fonts, every control's place from the design
+    // values and the room its text needs, the banner and the button pictures. Where the window
+    // would not fit the monitor's work area, the layout takes the largest DPI at which it
+    // does. Place: the window rectangle the system suggests, or nullptr to keep the window where
+    // it is (centred when first shown). The result depends on Dpi, the monitor and the text
+    // size alone, whatever DPI the form had before.
+    void ScaleToMonitor(int Dpi, const RECT* Place = nullptr);
+    // Draws with system colours alone while HighContrast is true; takes changed system colours.
+    void ApplyColours(bool HighContrast);
+
   protected:
     LRESULT Message(UINT Msg, WPARAM WParam, LPARAM LParam) override;
 
   private:
+    // ScaleToMonitor without the pictures.
+    void FitLayout(int Dpi, const RECT* Place);
+    void RebuildFonts();
+    // Every control's place at the DPI in effect; with FFitted the form's height ends the
+    // pages 4 pixels below the navigation buttons, else it keeps its design height.
+    void LayOut();
+    // Draws the banner and the button pictures anew where the DPI or, with Always, the colours
+    // have changed.
+    void DrawPictures(bool Always = false);
+    // The first activation or showing lays the form out for its monitor.
+    void FitToMonitor();
+    TPixels FBanner;      // the banner as drawn, before it is resampled for the left panel
+    int FPicturesDpi = 0; // the DPI the button pictures are drawn for
+    int FFontsDpi = 0, FFontsHeight = 0; // the DPI and message font height of the fonts
+    bool FFitted = false; // the form's height has been fitted (first activation or showing)
+    int FMonitorDpi = 0;  // of the monitor the form was last laid out for
+
     TWizardStart FStart;
     TInstallChoices InstallChoices() const;
     // Takes what the run has written since the last call; ends the run when it has ended.
