@@ -29,6 +29,19 @@ int CoverWithin(double CentreDistance, double Limit) {
     return -1;
 }
 
+// CoverWithin for the distance from Centre, with its square compared instead of taking a root:
+// the slack on both sides keeps the answers on the safe side of rounding.
+int CoverWithinRadius(double X, double Y, TPoint Centre, double Limit) {
+    const double dx = X - Centre.X, dy = Y - Centre.Y;
+    const double square = dx * dx + dy * dy;
+    const double near = Limit - kSampleReach, far = Limit + kSampleReach;
+    if (near > 0 && square < near * near * (1 - 1e-12))
+        return kSamplesPerPixel;
+    if (square > far * far * (1 + 1e-12))
+        return 0;
+    return -1;
+}
+
 double SegmentDistance(TPoint P, TPoint A, TPoint B) {
     const double dx = B.X - A.X, dy = B.Y - A.Y;
     const double length2 = dx * dx + dy * dy;
@@ -62,9 +75,7 @@ TShape Disc(TPoint Centre, double Radius) {
             Centre.Y - Radius,
             Centre.X + Radius,
             Centre.Y + Radius,
-            [=](int X, int Y) {
-                return CoverWithin(std::hypot(X + 0.5 - Centre.X, Y + 0.5 - Centre.Y), Radius);
-            }};
+            [=](int X, int Y) { return CoverWithinRadius(X + 0.5, Y + 0.5, Centre, Radius); }};
 }
 
 TShape Ring(TPoint Centre, double OuterRadius, double InnerRadius) {
@@ -77,9 +88,9 @@ TShape Ring(TPoint Centre, double OuterRadius, double InnerRadius) {
             Centre.X + OuterRadius,
             Centre.Y + OuterRadius,
             [=](int X, int Y) {
-                const double d = std::hypot(X + 0.5 - Centre.X, Y + 0.5 - Centre.Y);
-                const int outer = CoverWithin(d, OuterRadius);
-                const int inner = CoverWithin(d, InnerRadius); // the hole
+                const int outer = CoverWithinRadius(X + 0.5, Y + 0.5, Centre, OuterRadius);
+                const int inner =
+                    CoverWithinRadius(X + 0.5, Y + 0.5, Centre, InnerRadius); // the hole
                 if (outer == 0 || inner == kSamplesPerPixel)
                     return 0;
                 if (outer == kSamplesPerPixel && inner == 0)
@@ -231,7 +242,8 @@ void TCanvas::Fill(const TShape& Shape, const std::function<TColour(double X, do
             std::uint32_t& p = FTarget.At(x, y);
             auto over = [a](double Source, unsigned Back) {
                 const double v = std::clamp(Source, 0.0, 1.0) * 255 * a + Back * (1 - a);
-                return static_cast<unsigned>(std::lround(std::clamp(v, 0.0, 255.0)));
+                // Rounds half up, as lround does for these non-negative values.
+                return static_cast<unsigned>(std::clamp(v, 0.0, 255.0) + 0.5);
             };
             p = PackBGRA(over(c.Red, RedOf(p)), over(c.Green, GreenOf(p)), over(c.Blue, BlueOf(p)),
                          over(1.0, AlphaOf(p)));
