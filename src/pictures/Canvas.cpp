@@ -212,20 +212,20 @@ TShape Intersection(TShape A, TShape B) {
             cover};
 }
 
-void TCanvas::Fill(const TShape& Shape, const TColour& Colour) {
-    Fill(Shape, [&Colour](double, double) { return Colour; });
-}
+namespace {
 
-void TCanvas::Fill(const TShape& Shape, const std::function<TColour(double X, double Y)>& Colour) {
+// The painting of both Fill overloads; a plain colour is passed as a callable the compiler can
+// see through, a gradient as its function object.
+template <class ColourAt> void FillShape(TPixels& Target, const TShape& Shape, ColourAt&& Colour) {
     constexpr int kSamples = kSamplesPerSide;
     // Only the pixels that the shape's box touches.
     auto clip = [](double Value, int Limit) {
         return static_cast<int>(std::clamp(Value, 0.0, static_cast<double>(Limit)));
     };
-    const int x0 = clip(std::floor(Shape.Left), FTarget.Width);
-    const int x1 = clip(std::ceil(Shape.Right), FTarget.Width);
-    const int y0 = clip(std::floor(Shape.Top), FTarget.Height);
-    const int y1 = clip(std::ceil(Shape.Bottom), FTarget.Height);
+    const int x0 = clip(std::floor(Shape.Left), Target.Width);
+    const int x1 = clip(std::ceil(Shape.Right), Target.Width);
+    const int y0 = clip(std::floor(Shape.Top), Target.Height);
+    const int y1 = clip(std::ceil(Shape.Bottom), Target.Height);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             int hits = Shape.Cover ? Shape.Cover(x, y) : -1;
@@ -239,7 +239,7 @@ void TCanvas::Fill(const TShape& Shape, const std::function<TColour(double X, do
                 continue;
             const TColour c = Colour(x + 0.5, y + 0.5);
             const double a = std::clamp(c.Alpha, 0.0, 1.0) * hits / (kSamples * kSamples);
-            std::uint32_t& p = FTarget.At(x, y);
+            std::uint32_t& p = Target.At(x, y);
             auto over = [a](double Source, unsigned Back) {
                 const double v = std::clamp(Source, 0.0, 1.0) * 255 * a + Back * (1 - a);
                 // Rounds half up, as lround does for these non-negative values.
@@ -248,4 +248,14 @@ void TCanvas::Fill(const TShape& Shape, const std::function<TColour(double X, do
             p = PackBGRA(over(c.Red, RedOf(p)), over(c.Green, GreenOf(p)), over(c.Blue, BlueOf(p)),
                          over(1.0, AlphaOf(p)));
         }
+}
+
+} // namespace
+
+void TCanvas::Fill(const TShape& Shape, const TColour& Colour) {
+    FillShape(FTarget, Shape, [&Colour](double, double) { return Colour; });
+}
+
+void TCanvas::Fill(const TShape& Shape, const std::function<TColour(double X, double Y)>& Colour) {
+    FillShape(FTarget, Shape, Colour);
 }
