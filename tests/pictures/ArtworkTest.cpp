@@ -84,6 +84,7 @@ TEST(FolderGlyph, IsAYellowFolderOnTransparency) {
 
 namespace {
 
+#ifdef __GLIBC__
 // FNV-1a over a picture's size and pixel words.
 std::uint64_t Fingerprint(const TPixels& Picture) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -100,7 +101,6 @@ std::uint64_t Fingerprint(const TPixels& Picture) {
     return hash;
 }
 
-#ifdef __GLIBC__
 // The pictures as drawn with the GNU C library's arithmetic, every byte of them: a faster
 // drawing must give the same pixels.
 TEST(Artwork, EveryPictureKeepsEachOfItsPixels) {
