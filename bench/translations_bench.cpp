@@ -1,7 +1,8 @@
-// Loading a language file of 20,000 items (about 4 MB, scrambled) against reading and
-// unscrambling the same file alone, and Translate of the last item's key.
+// Loading a language file of 20,000 items (about 4.5 MB, scrambled) against the floor of
+// reading, unscrambling and splitting the same file into lines, and Translate of the last
+// item's key.
 
-#include "common/FileBytes.h"
+#include "translations/Keystream.h"
 #include "translations/Translations.h"
 
 #include <benchmark/benchmark.h>
@@ -11,8 +12,14 @@
 #endif
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kItems = 20000;
@@ -68,19 +75,35 @@ const TBenchFile& BenchFile() {
     return file;
 }
 
-void BM_ReadAndUnscramble(benchmark::State& State) {
+// The floor that a load is measured against: the file read into a block that is not zeroed
+// first, unscrambled, and split into lines with memchr.
+void BM_ReadUnscrambleSplit(benchmark::State& State) {
     const TBenchFile& file = BenchFile();
     for (auto _ : State) {
-        std::string data;
-        unsigned long error = 0;
-        if (!ReadFileBytes(file.Name, data, error))
-            State.SkipWithError("cannot read the file");
-        ApplyKeystream(data);
-        benchmark::DoNotOptimize(data.data());
+        const int descriptor = ::open(file.Name.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
+            State.SkipWithError("cannot open the file");
+            break;
+        }
+        const auto size = static_cast<std::size_t>(status.st_size);
+        const std::unique_ptr<char[]> data(new char[size]);
+        std::size_t done = 0;
+        for (ssize_t count;
+             done < size && (count = ::read(descriptor, data.get() + done, size - done)) > 0;)
+            done += static_cast<std::size_t>(count);
+        ::close(descriptor);
+        ApplyKeystream(data.get(), done);
+        std::size_t lines = 0;
+        for (const char *line = data.get(), *end = line + done; line < end; ++lines) {
+            const auto* stop = static_cast<const char*>(std::memchr(line, '\n', end - line));
+            line = stop ? stop + 1 : end;
+        }
+        benchmark::DoNotOptimize(lines);
     }
     State.SetBytesProcessed(static_cast<std::int64_t>(State.iterations() * file.Size));
 }
-BENCHMARK(BM_ReadAndUnscramble)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadUnscrambleSplit)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFromFile(benchmark::State& State) {
     const TBenchFile& file = BenchFile();

@@ -15,9 +15,18 @@ bool Failed(unsigned long Code, bool Opening, unsigned long& ErrorCode, bool* Op
 }
 } // namespace
 
+bool ReadFileBytes(const std::string& FileName, std::string& Data, unsigned long& ErrorCode,
+                   bool* OpenFailed) {
+    TByteBlock block;
+    if (!ReadFileBytes(FileName, block, ErrorCode, OpenFailed))
+        return false;
+    Data.assign(block.Data(), block.Size());
+    return true;
+}
+
 #ifdef _WIN32
 
-bool ReadFileBytes(const std::string& FileName, std::string& Data, unsigned long& ErrorCode,
+bool ReadFileBytes(const std::string& FileName, TByteBlock& Data, unsigned long& ErrorCode,
                    bool* OpenFailed) {
     const THandle file(CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -29,18 +38,18 @@ bool ReadFileBytes(const std::string& FileName, std::string& Data, unsigned long
     // A 32-bit process cannot hold a file of 4 GB or more; a cut size would read part of it.
     if (static_cast<unsigned long long>(size.QuadPart) >= PTRDIFF_MAX)
         throw std::bad_alloc();
-    Data.resize(static_cast<std::size_t>(size.QuadPart));
+    Data.Resize(static_cast<std::size_t>(size.QuadPart));
     std::size_t done = 0;
-    while (done < Data.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(Data.size() - done, 1u << 30));
+    while (done < Data.Size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(Data.Size() - done, 1u << 30));
         DWORD read = 0;
-        if (!ReadFile(file.Get(), Data.data() + done, chunk, &read, nullptr))
+        if (!ReadFile(file.Get(), Data.Data() + done, chunk, &read, nullptr))
             return Failed(GetLastError(), false, ErrorCode, OpenFailed);
         if (read == 0)
             break; // the file shrank meanwhile: keep what is there
         done += read;
     }
-    Data.resize(done);
+    Data.Resize(done);
     return true;
 }
 
@@ -51,7 +60,7 @@ bool ReadFileBytes(const std::string& FileName, std::string& Data, unsigned long
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool ReadFileBytes(const std::string& FileName, std::string& Data, unsigned long& ErrorCode,
+bool ReadFileBytes(const std::string& FileName, TByteBlock& Data, unsigned long& ErrorCode,
                    bool* OpenFailed) {
     const TDescriptor file(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.Valid())
@@ -62,12 +71,12 @@ bool ReadFileBytes(const std::string& FileName, std::string& Data, unsigned long
     if (S_ISDIR(status.st_mode))
         return Failed(EISDIR, true, ErrorCode, OpenFailed);
     // Read to the end, which need not be where the size said (a file that grows, a pipe).
-    Data.assign(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
+    Data.Resize(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1);
     std::size_t done = 0;
     for (;;) {
-        if (done == Data.size())
-            Data.resize(Data.size() * 2);
-        const ssize_t count = ::read(file.Get(), Data.data() + done, Data.size() - done);
+        if (done == Data.Size())
+            Data.Resize(Data.Size() * 2);
+        const ssize_t count = ::read(file.Get(), Data.Data() + done, Data.Size() - done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -76,7 +85,7 @@ bool ReadFileBytes(const std::string& FileName, std::string& Data, unsigned long
             break;
         done += static_cast<std::size_t>(count);
     }
-    Data.resize(done);
+    Data.Resize(done);
     return true;
 }
 

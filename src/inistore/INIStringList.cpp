@@ -5,36 +5,34 @@
 #include "inistore/EntryReader.h"
 #include "inistore/ValueConversion.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 using namespace inistore;
 
 namespace {
 
-// Calls Copy(line) for every line that ExtractSection gives, in order.
+// Calls Copy(line) for every line that ExtractSection gives, in order. Only the sections of
+// that name are visited: the header index leads from one header to the next.
 template <class Copy>
-void ForEachSectionLine(const std::vector<std::string>& Lines, const std::string& Section,
-                        bool ToEnd, Copy&& copy) {
+void ForEachSectionLine(const std::vector<std::string>& Lines, const std::vector<int>& Headers,
+                        const std::string& Section, bool ToEnd, Copy&& copy) {
     const std::string target = SectionTarget(Section);
-    bool inTarget = false;
+    const int count = static_cast<int>(Lines.size());
     bool first = true;
-    for (auto line = Lines.begin(); line != Lines.end(); ++line) {
-        if (!IsHeader(*line)) {
-            if (inTarget)
-                copy(*line);
-            continue;
-        }
-        inTarget = HeaderMatches(*line, target);
-        if (!inTarget)
+    for (std::size_t h = 0; h < Headers.size(); ++h) {
+        const int header = Headers[h];
+        if (!HeaderMatches(Lines[header], target))
             continue;
         if (!first)
-            copy(*line);
+            copy(Lines[header]);
         first = false;
-        if (ToEnd) {
-            for (++line; line != Lines.end(); ++line)
-                copy(*line);
+        const int end = ToEnd || h + 1 == Headers.size() ? count : Headers[h + 1];
+        for (int i = header + 1; i < end; ++i)
+            copy(Lines[i]);
+        if (ToEnd)
             return;
-        }
     }
 }
 
@@ -61,16 +59,34 @@ std::string inistore::SectionTarget(const std::string& Section) {
 }
 
 int TINIStringList::Add(const std::string& Line) {
-    FLines.push_back(Line);
-    return Count() - 1;
+    const int index = Count();
+    Splice(index, index, {Line});
+    return index;
 }
 
 void TINIStringList::Insert(int Index, const std::string& Line) {
-    FLines.insert(FLines.begin() + Index, Line);
+    Splice(Index, Index, {Line});
 }
 
 void TINIStringList::Delete(int Index) {
-    FLines.erase(FLines.begin() + Index);
+    Splice(Index, Index + 1, {});
+}
+
+void TINIStringList::Clear() {
+    FLines.clear();
+    FHeaders.Clear();
+}
+
+void TINIStringList::Splice(int First, int Last, std::vector<std::string> Lines) {
+    const int added = static_cast<int>(Lines.size());
+    const int common = std::min(added, Last - First);
+    std::move(Lines.begin(), Lines.begin() + common, FLines.begin() + First);
+    if (added > common)
+        FLines.insert(FLines.begin() + Last, std::make_move_iterator(Lines.begin() + common),
+                      std::make_move_iterator(Lines.end()));
+    else
+        FLines.erase(FLines.begin() + First + added, FLines.begin() + Last);
+    FHeaders.Replaced(FLines, First, Last, added);
 }
 
 void TINIStringList::SetText(const std::string& Text) {
@@ -94,6 +110,7 @@ void TINIStringList::SetText(const std::string& Text) {
         start = NextLineStart(text, stop);
     }
     FLines = std::move(lines);
+    FHeaders.Build(FLines);
 }
 
 std::string TINIStringList::Text() const {
@@ -129,13 +146,12 @@ bool TINIStringList::FirstEntry(std::string& Key, std::string& Value) {
 
 bool TINIStringList::FindSection(const std::string& Section) {
     const std::string target = SectionTarget(Section);
-    for (FCursor = 0; FCursor < Count();) {
-        const std::string& line = FLines[FCursor++];
-        if (IsHeader(line) && HeaderMatches(line, target)) {
-            FEntryStart = FCursor;
+    for (const int header : FHeaders.Positions())
+        if (HeaderMatches(FLines[header], target)) {
+            FCursor = FEntryStart = header + 1;
             return true;
         }
-    }
+    FCursor = Count();
     return false;
 }
 
@@ -151,8 +167,9 @@ bool TINIStringList::FirstSectionEntry(const std::string& Section, std::string& 
 std::unique_ptr<TINIStringList> TINIStringList::ExtractSection(const std::string& Section,
                                                                bool ToEnd) const {
     auto result = std::make_unique<TINIStringList>();
-    ForEachSectionLine(FLines, Section, ToEnd,
+    ForEachSectionLine(FLines, FHeaders.Positions(), Section, ToEnd,
                        [&](const std::string& line) { result->FLines.push_back(line); });
+    result->FHeaders.Build(result->FLines);
     return result;
 }
 
@@ -172,7 +189,7 @@ TVariant TINIStringList::ReadValue(const std::string& Section, const std::string
         // order, as a copy made by ExtractSection, without copying them. This list's cursor
         // stays.
         TLineRefs section;
-        ForEachSectionLine(FLines, Section, false,
+        ForEachSectionLine(FLines, FHeaders.Positions(), Section, false,
                            [&](const std::string& line) { section.Lines.push_back(&line); });
         int cursor = 0;
         int entryStart = 0;

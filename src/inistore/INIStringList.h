@@ -9,8 +9,11 @@
 // "=" that follows an entry, with only empty lines and comments between, continues that
 // entry's value (CR LF + the bytes after the "="). Everything else is passed over.
 // Section names compare without regard to the case of a-z; keys compare byte for byte.
-// There is no index: every read walks the lines from the top.
+// The list keeps the positions of its header lines, so a section is found without walking
+// the lines above it; within a section, and for ReadEntry, reads walk the lines in order.
+// Wherever several lines match, the first one wins.
 
+#include "inistore/HeaderIndex.h"
 #include "inistore/Variant.h"
 
 #include <memory>
@@ -28,7 +31,7 @@ class TINIStringList {
     int Add(const std::string& Line);                // gives the new line's index
     void Insert(int Index, const std::string& Line); // before Index (Count() appends)
     void Delete(int Index);
-    void Clear() { FLines.clear(); }
+    void Clear();
     // Replaces all lines by the lines of Text: breaks at CR LF, lone CR and lone LF; a NUL
     // ends the text; a final line break adds no empty line.
     void SetText(const std::string& Text);
@@ -92,5 +95,17 @@ class TINIStringList {
                          // FindSection; where an entry was removed or belongs after edits)
 
   private:
+    // Replaces lines [First, Last) by Lines, shifting as few lines as it can (none when the
+    // counts are equal), and keeps the header index up to date.
+    void Splice(int First, int Last, std::vector<std::string> Lines);
+    // The search of DeleteKey for an entry (Key not empty): true when the first section named
+    // Section (empty: above the first header) holds it; [FEntryStart, FCursor) then holds its
+    // line, its continuation lines and the comments and empty lines among them.
+    bool FindEntry(const std::string& Section, const std::string& Key);
+    // The lines of [First, Last) that the removal of an entry keeps: all but its own line and
+    // its continuation lines.
+    std::vector<std::string> KeptAmongEntry(int First, int Last) const;
+
     std::vector<std::string> FLines;
+    inistore::THeaderIndex FHeaders; // always matches FLines
 };

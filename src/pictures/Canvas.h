@@ -20,11 +20,19 @@ struct TPoint {
     double X = 0, Y = 0;
 };
 
+// The painter's samples per pixel: 4 x 4, at (X + (i + 0.5) / 4, Y + (j + 0.5) / 4).
+constexpr int kSamplesPerSide = 4;
+constexpr int kSamplesPerPixel = kSamplesPerSide * kSamplesPerSide;
+
 // A shape: Inside is true for the points that lie inside it, all of which lie within the box
-// (the painter samples only the pixels that the box touches).
+// (the painter samples only the pixels that the box touches). Cover, when a shape has it,
+// tells from the pixel's place alone that none of its samples lies inside (0) or all do
+// (kSamplesPerPixel), and gives -1 when it cannot: it answers only where Inside would give the
+// same at every sample, so the painter skips the samples without changing a pixel.
 struct TShape {
     std::function<bool(double X, double Y)> Inside;
     double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    std::function<int(int X, int Y)> Cover;
 
     bool operator()(double X, double Y) const { return Inside(X, Y); }
 };

@@ -4,7 +4,12 @@
 #include "common/Paths.h"
 #include "common/Text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace {
 constexpr std::string_view kCrLf = "\r\n";
@@ -13,8 +18,9 @@ constexpr std::string_view kSettingsMarker = " [SETTINGS] ";
 constexpr std::size_t kFieldCount = 11;
 constexpr std::size_t kMaxComponentKey = 255;
 
-// Walks the lines of a text: a line ends at CR LF, a lone CR or a lone LF, and a line end at
-// the very end adds no empty line. Lines are views into the text.
+// Walks the lines of a text that ends before its first NUL: a line ends at CR LF, a lone CR
+// or a lone LF, and a line end at the very end adds no empty line. Lines are views into the
+// text.
 class TLineCursor {
   public:
     explicit TLineCursor(std::string_view Text) : FText(Text) {}
@@ -22,33 +28,24 @@ class TLineCursor {
     bool AtEnd() const { return FPos >= FText.size(); }
     std::size_t Position() const { return FPos; }
     void Seek(std::size_t Pos) { FPos = Pos; }
-    // The line at the current position (not AtEnd).
-    std::string_view Peek() {
-        Measure();
-        return FText.substr(FPos, FStop - FPos);
-    }
     // The line at the current position (not AtEnd); moves on to the next line.
     std::string_view Take() {
-        Measure();
-        const std::string_view line = FText.substr(FPos, FStop - FPos);
-        FPos = FStop < FText.size() ? NextLineStart(FText, FStop) : FStop + 1;
-        return line;
+        const std::size_t start = FPos;
+        const std::size_t stop = FindLineEnd(FText, start);
+        FPos = stop < FText.size() ? NextLineStart(FText, stop) : stop + 1;
+        return {FText.data() + start, stop - start};
     }
 
   private:
-    // Finds the end of the line at FPos, unless Peek found it already.
-    void Measure() {
-        if (FMeasured != FPos || !FValid) {
-            FStop = FindLineEnd(FText, FPos);
-            FMeasured = FPos;
-            FValid = true;
-        }
-    }
-
     std::string_view FText;
-    std::size_t FPos = 0, FStop = 0, FMeasured = 0;
-    bool FValid = false;
+    std::size_t FPos = 0;
 };
+
+// The text up to its first NUL.
+std::string_view UpToNul(const char* Text, std::size_t Size) {
+    const void* nul = Size > 0 ? std::memchr(Text, '\0', Size) : nullptr;
+    return {Text, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - Text) : Size};
+}
 
 } // namespace
 
@@ -84,7 +81,8 @@ bool ReadItemCount(std::string_view CountsLine, std::size_t Pos, int& Count) {
 
 class TLanguageFile::TParser {
   public:
-    explicit TParser(TLanguageFile& File) : FFile(File), FLines(File.FText) {}
+    explicit TParser(TLanguageFile& File)
+        : FFile(File), FLines(UpToNul(File.FText.Data(), File.FText.Size())) {}
 
     void ReadHeader();
     // Appends an item for every line from the header's last line on that begins with "||".
@@ -94,9 +92,9 @@ class TLanguageFile::TParser {
     // The value of header line N (the next line; the line without its ":"), or empty when the
     // line is missing, empty or no header line. A header line becomes the current header line.
     std::string_view HeaderValue(std::size_t N);
-    void ReadItem(TTranslateItem& Item);
-    // False when the count at Pos is no number: the item ends there.
-    bool ReadItemField(std::string_view CountsLine, std::size_t& Pos, std::string_view& Field);
+    void ReadItem(std::string_view CountsLine, TTranslateItem& Item);
+    // The field of the next Count lines, joined with CR LF.
+    std::string_view ReadField(int Count);
 
     TLanguageFile& FFile;
     TLineCursor FLines;
@@ -151,63 +149,69 @@ void TLanguageFile::TParser::ReadItems() {
     // anywhere after the header, even among lines 2 to 9.
     FLines.Seek(FHeaderPos);
     while (!FLines.AtEnd()) {
-        const std::string_view line = FLines.Peek();
-        if (line.size() >= 2 && line[0] == '|' && line[1] == '|') {
-            ReadItem(FFile.AppendItem());
-        } else {
-            FLines.Take();
-        }
+        const std::string_view line = FLines.Take();
+        if (line.size() >= 2 && line[0] == '|' && line[1] == '|')
+            ReadItem(line, FFile.AppendItem());
     }
 }
 
-void TLanguageFile::TParser::ReadItem(TTranslateItem& Item) {
-    const std::string_view counts = FLines.Take();
-    std::size_t pos = 2;
+void TLanguageFile::TParser::ReadItem(std::string_view CountsLine, TTranslateItem& Item) {
     std::string_view* const fields[kFieldCount] = {
         &Item.FormName,        &Item.SecondaryName,   &Item.ComponentName,  &Item.Kind,
         &Item.ExtraText,       &Item.SourceText1,     &Item.SourceText2,    &Item.SourceText3,
         &Item.TranslatedText1, &Item.TranslatedText2, &Item.TranslatedText3};
-    for (std::size_t f = 0; f < kFieldCount; ++f) {
-        if (!ReadItemField(counts, pos, *fields[f]))
-            break; // the position stays, so every later count would fail the same way
+    int counts[kFieldCount];
+    std::size_t known = 0; // the fields that have a count; the item ends at the first that has none
+    if (CountsLine.size() >= 2 + 2 * kFieldCount &&
+        std::all_of(CountsLine.begin() + 2, CountsLine.begin() + 2 + 2 * kFieldCount,
+                    [](char C) { return C >= '0' && C <= '9'; })) {
+        for (; known < kFieldCount; ++known)
+            counts[known] =
+                (CountsLine[2 + 2 * known] - '0') * 10 + CountsLine[3 + 2 * known] - '0';
+    } else {
+        while (known < kFieldCount && ReadItemCount(CountsLine, 2 + 2 * known, counts[known]))
+            ++known;
+    }
+    for (std::size_t f = 0; f < known; ++f) {
+        *fields[f] = ReadField(counts[f]);
         if (f == 1 && Item.SecondaryName == Item.FormName)
             Item.SecondaryName = {};
     }
 }
 
-bool TLanguageFile::TParser::ReadItemField(std::string_view CountsLine, std::size_t& Pos,
-                                           std::string_view& Field) {
-    int count = 0;
-    if (!ReadItemCount(CountsLine, Pos, count))
-        return false;
-    Pos += 2;
+std::string_view TLanguageFile::TParser::ReadField(int Count) {
+    if (Count <= 0 || FLines.AtEnd())
+        return {};
+    std::string_view line = FLines.Take();
+    if (Count == 1)
+        return line;
     // The lines are joined with CR LF, a line break going only between gathered text, so
     // leading empty lines vanish. Lines that the text itself separates by CR LF are then one
     // slice of it; other line ends make a joined copy.
-    const char* const text = FFile.FText.data();
-    std::size_t begin = 0, end = 0;
-    bool gathered = false;
-    std::string* joined = nullptr;
-    for (int i = 0; i < count && !FLines.AtEnd(); ++i) {
-        const std::string_view line = FLines.Take();
-        const std::size_t lineBegin = static_cast<std::size_t>(line.data() - text);
-        if (!gathered) {
-            if (line.empty())
-                continue;
-            gathered = true;
-            begin = lineBegin;
-            end = lineBegin + line.size();
-        } else if (!joined && lineBegin == end + 2 && text[end] == '\r' && text[end + 1] == '\n') {
-            end = lineBegin + line.size();
-        } else {
-            if (!joined)
-                joined = &FFile.FJoined.emplace_back(text + begin, end - begin);
-            joined->append(kCrLf);
-            joined->append(line);
-        }
+    int left = Count - 1;
+    while (line.empty() && left > 0 && !FLines.AtEnd()) {
+        line = FLines.Take();
+        --left;
     }
-    Field = joined ? std::string_view(*joined) : std::string_view(text + begin, end - begin);
-    return true;
+    if (line.empty())
+        return {};
+    const char* const begin = line.data();
+    const char* end = begin + line.size();
+    std::string* joined = nullptr;
+    for (; left > 0 && !FLines.AtEnd(); --left) {
+        line = FLines.Take();
+        if (!joined && line.data() == end + 2 && end[0] == '\r' && end[1] == '\n') {
+            end = line.data() + line.size();
+            continue;
+        }
+        if (!joined)
+            joined = &FFile.FJoined.emplace_back(begin, static_cast<std::size_t>(end - begin));
+        joined->append(kCrLf);
+        joined->append(line);
+    }
+    if (joined)
+        return *joined;
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
 std::string_view TTranslateItem::DisplayText1() const {
@@ -232,14 +236,11 @@ bool TLanguageFile::LoadFromFile(const std::string& AFileName) {
         Clear();
         unsigned long error = 0;
         if (!ReadFileBytes(FileName, FText, error)) {
-            FText.clear();
+            FText.Clear();
             return false;
         }
         if (!IsPlainLanguageFile(FileName))
-            ApplyKeystream(FText);
-        const std::size_t nul = FText.find('\0');
-        if (nul != std::string::npos)
-            FText.resize(nul);
+            ApplyKeystream(FText.Data(), FText.Size());
         TParser parser(*this);
         parser.ReadHeader();
         parser.ReadItems();
@@ -252,7 +253,9 @@ bool TLanguageFile::LoadFromFile(const std::string& AFileName) {
 
 void TLanguageFile::LoadFromText(std::string_view Text) {
     Clear();
-    FText.assign(Text.substr(0, Text.find('\0')));
+    FText.Resize(Text.size());
+    if (!Text.empty())
+        std::memcpy(FText.Data(), Text.data(), Text.size());
     TParser parser(*this);
     parser.ReadHeader();
     parser.ReadItems();
@@ -262,13 +265,20 @@ void TLanguageFile::Clear() {
     FChunks.clear();
     FCount = 0;
     FJoined.clear();
-    FText = std::string();
+    FText.Clear();
+}
+
+static_assert(std::is_trivially_destructible_v<TTranslateItem>,
+              "a chunk's items are never destroyed one by one");
+
+void TLanguageFile::TChunkFree::operator()(TTranslateItem* Items) const {
+    std::allocator<TTranslateItem>().deallocate(Items, kChunkSize);
 }
 
 TTranslateItem& TLanguageFile::AppendItem() {
     if (FCount % kChunkSize == 0)
-        FChunks.push_back(std::make_unique<TTranslateItem[]>(kChunkSize));
-    return FChunks.back()[FCount++ % kChunkSize];
+        FChunks.emplace_back(std::allocator<TTranslateItem>().allocate(kChunkSize));
+    return *new (&FChunks.back()[FCount++ % kChunkSize]) TTranslateItem();
 }
 
 // The first item, in file order, for which Matches gives true; nullptr when none does.

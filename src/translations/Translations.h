@@ -2,6 +2,7 @@
 // The language pack's language file: header fields, font descriptors and the host
 // application's translation items, with the two lookups FindItem and Translate.
 
+#include "common/ByteBlock.h"
 #include "translations/Keystream.h"
 
 #include <cstddef>
@@ -86,15 +87,19 @@ class TLanguageFile {
     std::string FileName; // the path last given to LoadFromFile
 
   private:
-    class TParser; // reads FText into the header fields, the items and FJoined
-    TTranslateItem& AppendItem();
+    class TParser;                // reads FText into the header fields, the items and FJoined
+    TTranslateItem& AppendItem(); // an empty item at the end
     template <class Match> const TTranslateItem* FirstItem(Match&& Matches) const;
 
-    std::string FText;               // the unscrambled text, which the items point into
+    TByteBlock FText;                // the unscrambled text, which the items point into
     std::deque<std::string> FJoined; // field texts that are no slice of FText
     // The items in chunks of a fixed size: no item moves while more are appended, and a
-    // large file needs few allocations.
+    // large file needs few allocations. A chunk's room is not cleared first: each item is
+    // written once, as it is appended.
     static constexpr std::size_t kChunkSize = 256;
-    std::vector<std::unique_ptr<TTranslateItem[]>> FChunks;
+    struct TChunkFree {
+        void operator()(TTranslateItem* Items) const;
+    };
+    std::vector<std::unique_ptr<TTranslateItem[], TChunkFree>> FChunks;
     std::size_t FCount = 0;
 };

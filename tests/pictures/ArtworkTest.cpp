@@ -81,3 +81,51 @@ TEST(FolderGlyph, IsAYellowFolderOnTransparency) {
 }
 
 } // namespace
+
+namespace {
+
+#ifdef __GLIBC__
+// FNV-1a over a picture's size and pixel words.
+std::uint64_t Fingerprint(const TPixels& Picture) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&](std::uint32_t Word) {
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (Word >> (8 * i)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    add(static_cast<std::uint32_t>(Picture.Width));
+    add(static_cast<std::uint32_t>(Picture.Height));
+    for (const std::uint32_t p : Picture.Data)
+        add(p);
+    return hash;
+}
+
+// The pictures as drawn with the GNU C library's arithmetic, every byte of them: a faster
+// drawing must give the same pixels.
+TEST(Artwork, EveryPictureKeepsEachOfItsPixels) {
+    struct Case {
+        const char* Name;
+        TPixels Picture;
+        std::uint64_t Hash;
+    };
+    const Case Cases[] = {
+        {"banner", WizardBanner(), 0xe034822682e1bf16ull},
+        {"folder", FolderGlyph(), 0xc6a90ad359be71d4ull},
+        {"close", ButtonGlyph(TButtonGlyph::Close, true), 0x27e0a195a7a01325ull},
+        {"close greyed", ButtonGlyph(TButtonGlyph::Close, false), 0x7d3a905ead612dull},
+        {"back", ButtonGlyph(TButtonGlyph::Back, true), 0xeeebcf6a9d99846eull},
+        {"back greyed", ButtonGlyph(TButtonGlyph::Back, false), 0xe6bcb1bc4923457cull},
+        {"next", ButtonGlyph(TButtonGlyph::Next, true), 0x8532590b206ea8feull},
+        {"next greyed", ButtonGlyph(TButtonGlyph::Next, false), 0x33950ff0286cbc2cull},
+        {"finish", ButtonGlyph(TButtonGlyph::Finish, true), 0xc75758db2c21af96ull},
+        {"finish greyed", ButtonGlyph(TButtonGlyph::Finish, false), 0x242f5993e590e3beull},
+        {"close final", ButtonGlyph(TButtonGlyph::CloseFinal, true), 0x57a57748598ac5f1ull},
+        {"close final greyed", ButtonGlyph(TButtonGlyph::CloseFinal, false), 0x2a9f90a2b5c0cdfdull},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(Fingerprint(C.Picture), C.Hash) << C.Name;
+}
+#endif
+
+} // namespace
