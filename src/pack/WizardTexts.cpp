@@ -28,6 +28,8 @@ const TTextRowInfo kTextRows[] = {
     {"COPY", "TessalyForm", "EditMenu.EditCopyItem", "Copy", TDefaultSource::BuiltIn, true},
     {"SELECTALL", "TessalyForm", "EditMenu.EditSelectAllItem", "Select all",
      TDefaultSource::BuiltIn, true},
+    {"CANCELRUN", "SetupForm", "CancelRunQuestion", "Stop the installation and undo its changes?",
+     TDefaultSource::BuiltIn, false},
 };
 static_assert(sizeof(kTextRows) / sizeof(kTextRows[0]) == kLastTextRow - kFirstTextRow + 1);
 

@@ -38,9 +38,10 @@ enum TTextRow {
     kRowDone,            // the closing progress line of the installation run
     kRowCopy,            // "Copy" in the context menu of the progress log
     kRowSelectAll,       // "Select all" in the context menu of the progress log
+    kRowCancelRun,       // the question before a running installation is stopped and undone
 };
 constexpr int kFirstTextRow = kRowManual;
-constexpr int kLastTextRow = kRowSelectAll;
+constexpr int kLastTextRow = kRowCancelRun;
 
 // Where a row's default text comes from.
 enum class TDefaultSource {

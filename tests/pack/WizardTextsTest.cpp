@@ -110,7 +110,7 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         "[Translations]\r\nMANUAL=S&1...\r\nTEMPLATES=S&2...\r\nREPORTS=S&3...\r\n"
         "PREFERENCES=S&4...\r\nPREFSETS=S&5...\r\nLANGUAGE=S&6...\r\nAUTHOR=S&7...\r\n"
         "PATHLABEL=S&8...\r\nITEMSLABEL=S&9...\r\nSELDIR=S&10...\r\nDONE=S&11\r\n"
-        "COPY=S&12...\r\nSELECTALL=S&13...\r\n";
+        "COPY=S&12...\r\nSELECTALL=S&13...\r\nCANCELRUN=S&14...\r\n";
     const std::string items =
         ItemLines("TessalyForm", "HelpMenu.HelpUsersGuideItem", "", "L&1...") +
         ItemLines("SetupForm", "CopyTemplatesCheck", "", "L&2...") +
@@ -122,7 +122,8 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         ItemLines("", "S-SELECT DIRECTORY", "", "L&10...") +
         ItemLines("Messages", "S-CHECKINGNEWS DONE", "", "L&11") +
         ItemLines("TessalyForm", "EditMenu.EditCopyItem", "", "L&12...") +
-        ItemLines("TessalyForm", "EditMenu.EditSelectAllItem", "", "L&13...");
+        ItemLines("TessalyForm", "EditMenu.EditSelectAllItem", "", "L&13...") +
+        ItemLines("SetupForm", "CancelRunQuestion", "", "L&14...");
     const struct {
         TTextRow Row;
         const char *FromSetup, *FromLanguageFile, *FromDefault;
@@ -140,6 +141,7 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         {kRowDone, "S&11", "L&11", "Done"},
         {kRowCopy, "S12", "L12", "Copy"},
         {kRowSelectAll, "S13", "L13", "Select all"},
+        {kRowCancelRun, "S&14...", "L&14...", "Stop the installation and undo its changes?"},
     };
     UseSetupIni(setupIni);
     UseLanguageFile(kHeader + items);
