@@ -18,6 +18,7 @@ class TFileSearch {
     // nothing matches), else the system's error code (a path too long, a folder not there).
     unsigned long Error() const { return FError; }
     std::string Name() const { return FData.cFileName; }
+    const WIN32_FIND_DATAA& Data() const { return FData; }
     bool IsFolder() const { return (FData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
     bool IsHiddenOrSystem() const {
         return (FData.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;

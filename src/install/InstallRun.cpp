@@ -104,7 +104,7 @@ class TInstallRun {
         std::vector<const TINIStringList*> saved;
         for (const auto& set : FPrefFiles)
             saved.push_back(set->Modified ? set->Ini.get() : nullptr);
-        Journal.Finish(saved);
+        Journal.Finish(saved, FCopier.Copied());
     }
 
     // The copies that Run makes, as its CopyItems calls will find the data folder, listed in
@@ -121,6 +121,7 @@ class TInstallRun {
         if (FChoices.Reports)
             count += FCopier.PlanItems("DIR=" + SetupValue(kKeyReports), true, copies);
         Plan.Files = std::move(copies.Files);
+        Plan.InNewFolder = std::move(copies.InNewFolder);
         Plan.Folders = std::move(copies.Folders);
         return count;
     }

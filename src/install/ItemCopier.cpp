@@ -91,7 +91,8 @@ std::string TItemCopier::Destination(const std::string& Relative, bool IntoLangu
     return AddBackslash(AddBackslash(FHostDir) + FLanguageFolder) + Relative;
 }
 
-void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name, bool Nested) {
+void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name, bool Nested,
+                              const WIN32_FIND_DATAA* Source) {
     const std::string relative = Folder.empty() ? Name : AddBackslash(Folder) + Name;
     if (FIntoLanguageFolder) {
         const std::string languageFolder = AddBackslash(FHostDir) + FLanguageFolder;
@@ -124,7 +125,21 @@ void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name
         else
             error = LastSystemError();
     }
-    if (!copied) {
+    if (copied) {
+        // The stamp that the copy now has, from the folder search when it gave one.
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (Source != nullptr) {
+            data.nFileSizeHigh = Source->nFileSizeHigh;
+            data.nFileSizeLow = Source->nFileSizeLow;
+            data.ftLastWriteTime = Source->ftLastWriteTime;
+        } else if (!GetFileAttributesExA(destination.c_str(), GetFileExInfoStandard, &data)) {
+            data = {};
+        }
+        FCopied[destination] = {
+            (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+            (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                data.ftLastWriteTime.dwLowDateTime};
+    } else {
         // The user looks for the file that the line names: the pack's, when that is missing.
         std::string failed = destination;
         if (GetFileAttributesA(source.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -163,7 +178,7 @@ void TItemCopier::CopyDirectory(const std::string& Folder) {
         if (search.IsHiddenOrSystem() || name.empty() || name[0] == '.')
             continue;
         if (!search.IsFolder()) {
-            CopyOneFile(Folder, name, true);
+            CopyOneFile(Folder, name, true, &search.Data());
             continue;
         }
         if (FFolderLine)
@@ -216,6 +231,7 @@ void PlanFolder(const std::string& Folder, TCopyPlan& Plan) {
     if (!parent.empty() && parent != folder && parent.back() != ':')
         PlanFolder(parent, Plan);
     Plan.Folders.push_back(folder);
+    Plan.NewFolders.insert(folder);
 }
 } // namespace
 
@@ -224,8 +240,11 @@ void TItemCopier::PlanFile(const std::string& Relative, bool IntoLanguageFolder,
     const std::string destination = Destination(Relative, IntoLanguageFolder);
     if (IntoLanguageFolder)
         PlanFolder(ExtractFilePath(destination), Plan);
-    if (Plan.Known.insert(destination).second)
+    if (Plan.Known.insert(destination).second) {
         Plan.Files.push_back(destination);
+        Plan.InNewFolder.push_back(
+            Plan.NewFolders.count(RemoveBackslash(ExtractFilePath(destination))) != 0);
+    }
 }
 
 int TItemCopier::PlanDirectory(const std::string& Folder, bool IntoLanguageFolder,

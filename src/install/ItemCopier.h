@@ -5,6 +5,9 @@
 #include "install/ProgressSink.h"
 #include "pack/Pack.h"
 
+#include <windows.h>
+
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -14,8 +17,10 @@
 // What a run's copies will change in the host folder, found before the first copy.
 struct TCopyPlan {
     std::vector<std::string> Files;        // every destination, once, in the order of the copies
+    std::vector<bool> InNewFolder;         // per file: its folder is one the copies create
     std::vector<std::string> Folders;      // folders the copies create, each after its parent
     std::unordered_set<std::string> Known; // destinations and folders listed or found to exist
+    std::unordered_set<std::string> NewFolders; // the entries of Folders
 };
 
 class TItemCopier {
@@ -35,7 +40,8 @@ class TItemCopier {
     // Copies the one file Name of the data folder (never read as a list) as CopyItems does.
     int CopyNamedFile(const std::string& Name, bool IntoLanguageFolder);
     // Copies data folder's Folder\Name; writes the destination line unless Nested.
-    void CopyOneFile(const std::string& Folder, const std::string& Name, bool Nested);
+    void CopyOneFile(const std::string& Folder, const std::string& Name, bool Nested,
+                     const WIN32_FIND_DATAA* Source = nullptr);
     // Copies the tree below the data folder's Folder, skipping hidden, system and dot entries.
     void CopyDirectory(const std::string& Folder);
 
@@ -51,6 +57,11 @@ class TItemCopier {
     std::string Destination(const std::string& Relative, bool IntoLanguageFolder) const;
 
     std::function<void()> OnFileDone; // after each copy attempt
+    // Size and last-write time of each destination copied: the source's, which a copy keeps.
+    struct TStamp {
+        std::uint64_t Size = 0, Time = 0;
+    };
+    const std::unordered_map<std::string, TStamp>& Copied() const { return FCopied; }
     // Destinations not to be replaced, with the system's error that their copy then reports.
     const std::unordered_map<std::string, unsigned long>* Untouchable = nullptr;
 
@@ -70,6 +81,7 @@ class TItemCopier {
     int FFailedCount = 0;
     int FCopiedCount = 0;                         // of the running CopyItems call
     std::unordered_set<std::string> FMadeFolders; // folders known to exist during this run
+    std::unordered_map<std::string, TStamp> FCopied;
 };
 
 // Creates Folder with every missing parent; true when it exists afterwards.

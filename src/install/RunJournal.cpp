@@ -262,7 +262,9 @@ void TRunJournal::Begin(const TJournalPlan& Plan) {
         for (std::size_t i = 0; i < Plan.Files.size(); ++i) {
             TJournalFile file;
             file.Path = Plan.Files[i];
-            file.Existed = IsFile(file.Path);
+            // A file in a folder that the run creates cannot exist yet.
+            const bool inNewFolder = i < Plan.InNewFolder.size() && Plan.InNewFolder[i];
+            file.Existed = !inNewFolder && IsFile(file.Path);
             if (file.Existed) {
                 try {
                     CopyFlushed(file.Path, CopyName(FFolder, 'f', i));
@@ -292,6 +294,10 @@ void TRunJournal::Begin(const TJournalPlan& Plan) {
 void TRunJournal::Finish(const std::vector<const TINIStringList*>& Saved) {
     for (TJournalFile& file : FRecord.Files)
         file.Stamped = FileStamp(file.Path, file.Size, file.Time);
+    FinishSets(Saved);
+}
+
+void TRunJournal::FinishSets(const std::vector<const TINIStringList*>& Saved) {
     for (std::size_t i = 0; i < FRecord.Sets.size() && i < Saved.size(); ++i) {
         if (Saved[i] == nullptr) {
             FRecord.Sets[i].Saved = false;

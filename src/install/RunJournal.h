@@ -20,6 +20,7 @@ std::string JournalFolder(const std::string& HostDir);
 // What a run is about to change.
 struct TJournalPlan {
     std::vector<std::string> Files;   // every file it will write
+    std::vector<bool> InNewFolder;    // per file, if given: in a folder the run creates, so new
     std::vector<std::string> Folders; // the folders it will create, each after its parent
     std::vector<std::string> Sets;    // the preference sets it may save
 };
@@ -41,6 +42,20 @@ class TRunJournal {
     // that was saved its new bytes and the values it changed (Saved[i] is set i's text as saved,
     // or null). Throws ESetupError as Begin does.
     void Finish(const std::vector<const TINIStringList*>& Saved);
+    // As Finish, with the size and time of each file that the run put in place, by its path
+    // (a file missing there was not written).
+    template <typename TStamps>
+    void Finish(const std::vector<const TINIStringList*>& Saved, const TStamps& Stamps) {
+        for (TJournalFile& file : FRecord.Files) {
+            const auto stamp = Stamps.find(file.Path);
+            file.Stamped = stamp != Stamps.end();
+            if (file.Stamped) {
+                file.Size = stamp->second.Size;
+                file.Time = stamp->second.Time;
+            }
+        }
+        FinishSets(Saved);
+    }
     // Notes that set Set (of the plan) has been saved: taking back restores only those.
     void SetSaved(std::size_t Set);
     // Takes the run back from its record: the sets their old bytes, then the files last to first
@@ -50,6 +65,8 @@ class TRunJournal {
     int TakeBack(TProgressSink& Sink);
 
   private:
+    void FinishSets(const std::vector<const TINIStringList*>& Saved);
+
     std::string FHostDir;
     std::string FFolder;
     TJournalRecord FRecord;

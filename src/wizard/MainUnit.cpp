@@ -366,8 +366,8 @@ void TSetupForm::DefaultKey() {
         NextBtn2.Click();
     else if (page == &TabSheet3)
         SpeedButton4.Click();
-    else if (page == &TabSheet4)
-        CloseBtnX.Click(); // nothing while the run works: the button is disabled
+    else if (page == &TabSheet4 && !Installing())
+        CloseBtnX.Click(); // while the run works the button cancels, which Enter must not do
 }
 
 // Esc: what the page's close button does, where it is enabled.
@@ -406,7 +406,11 @@ void TSetupForm::FinishBtnClick() {
                           FRunResult = RunInstallation(FPack, choices, Sink);
                   });
     SetTimer(Handle(), kInstallTimer, kInstallTimerMs, nullptr);
-    CloseBtnX.SetEnabled(CancelOffered());
+    // While the run works the button cancels it, and says so to the user and screen readers.
+    if (CancelOffered()) {
+        CloseBtnX.SetCaption("Cancel");
+        CloseBtnX.SetEnabled(true);
+    }
 }
 
 void TSetupForm::CancelRun() {
@@ -459,6 +463,7 @@ void TSetupForm::InstallProgress() {
     KillTimer(Handle(), kInstallTimer);
     FRunEnded = false;
     FDrawLater = false;
+    CloseBtnX.SetCaption("Close");
     CloseBtnX.SetEnabled(true);
     ExitCode = ExitCodeOfRun(FRunResult.Failures());
     if (FRunError) {
