@@ -147,8 +147,9 @@ TEST_F(TRunTest, EveryWayOutWhileTheRunWorksAsksFirstAndNoLetsItEnd) {
         // Asked, and answered No: the window stayed and the run went to its end.
         const std::vector<std::string> texts = Boxes->Texts();
         ASSERT_EQ(texts.size(), boxes + (way.Asks ? 1 : 0));
-        if (way.Asks)
+        if (way.Asks) {
             EXPECT_EQ(texts.back(), question);
+        }
         boxes = texts.size();
         ASSERT_TRUE(IsWindow(f.Handle()));
         EXPECT_FALSE(QuitRequested());
