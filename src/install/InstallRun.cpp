@@ -77,6 +77,7 @@ class TInstallRun {
     void Change(TRunJournal& Journal) {
         FCopier.OnFileDone = [this] { Step(); };
         FCopier.Untouchable = &Journal.Locked();
+        FCopier.NewFolders = &FCopies.NewFolders;
         if (FCopier.CopyNamedFile(FLanguageFileName, false) > 0) {
             // The sets name the language file only where the host folder holds it, copied now
             // or there before.
@@ -109,8 +110,8 @@ class TInstallRun {
 
     // The copies that Run makes, as its CopyItems calls will find the data folder, listed in
     // Plan with the folders they create.
-    int PlanFiles(TJournalPlan& Plan) const {
-        TCopyPlan copies;
+    int PlanFiles(TJournalPlan& Plan) {
+        TCopyPlan& copies = FCopies;
         int count = FCopier.PlanNamedFile(FLanguageFileName, false, copies) +
                     FCopier.PlanItems(SetupValue(kKeyFiles), false, copies) +
                     FCopier.PlanItems(SetupValue(kKeyLangFiles), true, copies);
@@ -120,9 +121,9 @@ class TInstallRun {
             count += FCopier.PlanItems("DIR=" + SetupValue(kKeyTemplates), true, copies);
         if (FChoices.Reports)
             count += FCopier.PlanItems("DIR=" + SetupValue(kKeyReports), true, copies);
-        Plan.Files = std::move(copies.Files);
-        Plan.InNewFolder = std::move(copies.InNewFolder);
-        Plan.Folders = std::move(copies.Folders);
+        Plan.Files = copies.Files;
+        Plan.InNewFolder = copies.InNewFolder;
+        Plan.Folders = copies.Folders;
         return count;
     }
 
@@ -196,6 +197,7 @@ class TInstallRun {
     TProgressSink& FSink;
     std::string FLanguageFileName;
     TItemCopier FCopier;
+    TCopyPlan FCopies; // what the copies change, planned before the first
     TPrefFiles FPrefFiles;
     bool FSaveFailed = false;
     int FSetsFailed = 0;

@@ -109,11 +109,17 @@ void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name
     const std::string temporary = TemporaryFileName(destination);
     bool copied = false;
     unsigned long error = UntouchableError(destination);
-    if (error == 0) {
+    const bool direct = NewFolders != nullptr &&
+                        NewFolders->count(RemoveBackslash(ExtractFilePath(destination))) != 0;
+    if (error == 0 && direct) {
+        copied = CopyFileA(source.c_str(), destination.c_str(), FALSE) != 0;
+        error = copied ? 0 : LastSystemError();
+    } else if (error == 0) {
         copied = CopyFileA(source.c_str(), temporary.c_str(), FALSE) != 0;
         error = copied ? 0 : LastSystemError();
     }
-    if (copied && !MoveFileExA(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (copied && !direct &&
+        !MoveFileExA(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         error = LastSystemError();
         copied = false;
         DeleteFileA(temporary.c_str());

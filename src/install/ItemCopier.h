@@ -62,6 +62,9 @@ class TItemCopier {
         std::uint64_t Size = 0, Time = 0;
     };
     const std::unordered_map<std::string, TStamp>& Copied() const { return FCopied; }
+    // Folders that the run creates: a copy into one goes straight to its name, as nothing there
+    // can be replaced and the run's journal removes the whole folder when the run is taken back.
+    const std::unordered_set<std::string>* NewFolders = nullptr;
     // Destinations not to be replaced, with the system's error that their copy then reports.
     const std::unordered_map<std::string, unsigned long>* Untouchable = nullptr;
 
