@@ -2,8 +2,8 @@
 
 #include "common/Paths.h"
 #include "inistore/INIStringList.h"
-#include "pack/EnvReferences.h"
 #include "install/FileSearch.h"
+#include "pack/EnvReferences.h"
 
 #include <windows.h>
 

@@ -4,12 +4,15 @@
 #include "common/Text.h"
 #include "install/ItemCopier.h"
 #include "install/PrefFile.h"
+#include "install/RunJournal.h"
 #include "pack/FontDescriptor.h"
 #include "pack/PreferenceFragment.h"
 #include "pack/ProgressTexts.h"
 #include "pack/SafePath.h"
 #include "pack/SetupKeys.h"
 #include "pack/WizardTexts.h"
+
+#include <windows.h>
 
 #include <exception>
 
@@ -22,26 +25,33 @@ class TInstallRun {
           FCopier(Pack, Choices.HostDir, Sink) {}
 
     TInstallResult Run() {
+        TakeBackUnfinishedRun(FChoices.HostDir, FSink);
         LoadSets();
         // Progress: the files to copy, counted first, then the checked sets.
-        FTotal = CountFiles() + static_cast<int>(FChoices.PrefSetPaths.size());
+        TJournalPlan plan;
+        FTotal = PlanFiles(plan) + static_cast<int>(FChoices.PrefSetPaths.size());
+        for (const auto& set : FPrefFiles)
+            plan.Sets.push_back(set->FileName);
         FSink.ShowProgress(0, FTotal);
-        FCopier.OnFileDone = [this] { Step(); };
-        if (FCopier.CopyItems(FLanguageFileName, false) > 0)
-            SetPreference(FPrefFiles, "Preferences", "Language", FLanguageFileName, true);
-        FCopier.CopyItems(SetupValue(kKeyFiles), false);
-        FCopier.CopyItems(SetupValue(kKeyLangFiles), true);
-        if (FChoices.Manual)
-            FCopier.CopyItems(SetupValue(kKeyManual), true);
-        if (FChoices.Templates)
-            FCopier.CopyItems("DIR=" + SetupValue(kKeyTemplates), true);
-        if (FChoices.Reports)
-            FCopier.CopyItems("DIR=" + SetupValue(kKeyReports), true);
-        if (FChoices.Prefs) {
-            ApplyFragments();
-            ApplyFonts();
+        TRunJournal journal(FChoices.HostDir);
+        try {
+            journal.Begin(plan);
+        } catch (const std::exception& error) {
+            FSink.ShowInfo(JournalNotWrittenLine(error.what()), false);
+            throw;
         }
-        SaveSets();
+        try {
+            Change(journal);
+        } catch (const EInstallCancelled&) {
+            journal.TakeBack(FSink);
+            throw;
+        } catch (const std::exception& error) {
+            // A failed save has its line already; anything else gets one here.
+            if (!FSaveFailed)
+                FSink.ShowInfo(error.what(), false);
+            journal.TakeBack(FSink);
+            throw;
+        }
         FSink.ShowProgress(FTotal, FTotal);
         const TInstallResult result{FCopier.FailedCount(), FSetsFailed, FFragmentsFailed};
         if (result.Failures() > 0)
@@ -56,19 +66,64 @@ class TInstallRun {
   private:
     std::string SetupValue(const char* Key) const { return GetSetupValue(FPack, Key, ""); }
 
-    void Step() { FSink.ShowProgress(++FDone, FTotal); }
+    void Step() {
+        FSink.ShowProgress(++FDone, FTotal);
+        // Stops after the file just copied; the run is then taken back.
+        if (FChoices.Cancel != nullptr && FChoices.Cancel->load())
+            throw EInstallCancelled();
+    }
 
-    // The copies that Run makes, as its CopyItems calls will find the data folder.
-    int CountFiles() const {
-        int count = FCopier.CountItems(FLanguageFileName) +
-                    FCopier.CountItems(SetupValue(kKeyFiles)) +
-                    FCopier.CountItems(SetupValue(kKeyLangFiles));
+    // Everything the run changes, after its journal has been written.
+    void Change(TRunJournal& Journal) {
+        FCopier.OnFileDone = [this] { Step(); };
+        FCopier.Untouchable = &Journal.Locked();
+        FCopier.NewFolders = &FCopies.NewFolders;
+        if (FCopier.CopyNamedFile(FLanguageFileName, false) > 0) {
+            // The sets name the language file only where the host folder holds it, copied now
+            // or there before.
+            const std::string copied = AddBackslash(FChoices.HostDir) + FLanguageFileName;
+            const DWORD attributes = GetFileAttributesA(copied.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES &&
+                (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                SetPreference(FPrefFiles, "Preferences", "Language", FLanguageFileName, true);
+            else if (!FPrefFiles.empty())
+                FSink.ShowInfo(LanguageEntrySkippedLine(copied), false);
+        }
+        FCopier.CopyItems(SetupValue(kKeyFiles), false);
+        FCopier.CopyItems(SetupValue(kKeyLangFiles), true);
         if (FChoices.Manual)
-            count += FCopier.CountItems(SetupValue(kKeyManual));
+            FCopier.CopyItems(SetupValue(kKeyManual), true);
         if (FChoices.Templates)
-            count += FCopier.CountItems("DIR=" + SetupValue(kKeyTemplates));
+            FCopier.CopyItems("DIR=" + SetupValue(kKeyTemplates), true);
         if (FChoices.Reports)
-            count += FCopier.CountItems("DIR=" + SetupValue(kKeyReports));
+            FCopier.CopyItems("DIR=" + SetupValue(kKeyReports), true);
+        if (FChoices.Prefs) {
+            ApplyFragments();
+            ApplyFonts();
+        }
+        SaveSets(Journal);
+        std::vector<const TINIStringList*> saved;
+        for (const auto& set : FPrefFiles)
+            saved.push_back(set->Modified ? set->Ini.get() : nullptr);
+        Journal.Finish(saved, FCopier.Copied());
+    }
+
+    // The copies that Run makes, as its CopyItems calls will find the data folder, listed in
+    // Plan with the folders they create.
+    int PlanFiles(TJournalPlan& Plan) {
+        TCopyPlan& copies = FCopies;
+        int count = FCopier.PlanNamedFile(FLanguageFileName, false, copies) +
+                    FCopier.PlanItems(SetupValue(kKeyFiles), false, copies) +
+                    FCopier.PlanItems(SetupValue(kKeyLangFiles), true, copies);
+        if (FChoices.Manual)
+            count += FCopier.PlanItems(SetupValue(kKeyManual), true, copies);
+        if (FChoices.Templates)
+            count += FCopier.PlanItems("DIR=" + SetupValue(kKeyTemplates), true, copies);
+        if (FChoices.Reports)
+            count += FCopier.PlanItems("DIR=" + SetupValue(kKeyReports), true, copies);
+        Plan.Files = copies.Files;
+        Plan.InNewFolder = copies.InNewFolder;
+        Plan.Folders = copies.Folders;
         return count;
     }
 
@@ -120,17 +175,20 @@ class TInstallRun {
                 SetPreference(FPrefFiles, "Preferences", entry.Key, entry.Value, entry.Force);
     }
 
-    void SaveSets() {
-        for (const auto& set : FPrefFiles) {
+    void SaveSets(TRunJournal& Journal) {
+        for (std::size_t i = 0; i < FPrefFiles.size(); ++i) {
+            const auto& set = FPrefFiles[i];
             if (set->Modified) {
                 try {
                     set->Ini->SaveToFile(set->FileName);
                 } catch (const std::exception& error) {
                     FSink.ShowInfo(SetNotSavedLine(error.what()), false);
+                    FSaveFailed = true;
                     throw;
                 }
+                Journal.SetSaved(i);
             }
-            Step();
+            FSink.ShowProgress(++FDone, FTotal);
         }
     }
 
@@ -139,7 +197,9 @@ class TInstallRun {
     TProgressSink& FSink;
     std::string FLanguageFileName;
     TItemCopier FCopier;
+    TCopyPlan FCopies; // what the copies change, planned before the first
     TPrefFiles FPrefFiles;
+    bool FSaveFailed = false;
     int FSetsFailed = 0;
     int FFragmentsFailed = 0;
     int FDone = 0, FTotal = 0;

@@ -5,6 +5,9 @@
 #include "install/ProgressSink.h"
 #include "pack/Pack.h"
 
+#include "common/SetupError.h"
+
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,14 @@ struct TInstallChoices {
     std::string HostDir; // the text of the host folder field
     bool Manual = false, Templates = false, Reports = false, Prefs = false; // item check boxes
     std::vector<std::string> PrefSetPaths; // paths of the checked preference sets, in list order
+    // Set from another thread to stop the run after the file being copied; may be null.
+    const std::atomic<bool>* Cancel = nullptr;
+};
+
+// Thrown by a run that was cancelled, after it has been taken back.
+class EInstallCancelled : public ESetupError {
+  public:
+    EInstallCancelled() : ESetupError("The installation was cancelled.") {}
 };
 
 // What went wrong in a run that ended: the counts of its summary line.
@@ -26,8 +37,11 @@ struct TInstallResult {
 // its setup.ini names, into Choices.HostDir. Writes progress through Sink; a failed copy, an
 // unreadable set or preference file and a refused path each get a line, and a count of them
 // precedes the closing message (and is returned); a preference file without a Preferences section
-// gets an uncounted line. Only changed sets are written. Throws ESetupError when a set cannot be
-// saved (after writing a progress line naming it); the sets after it are not saved and the closing
-// message is not written.
+// gets an uncounted line. Only changed sets are written.
+// Before its first change the run writes its journal (RunJournal.h) into the host folder, and it
+// first takes back a run there that did not finish. When a set cannot be saved (after a progress
+// line naming it), or anything else stops the run, it takes back everything it changed, with a
+// line per step and a closing line, and throws ESetupError; the closing message is not written.
+// A cancelled run (Choices.Cancel) is taken back the same way and throws EInstallCancelled.
 TInstallResult RunInstallation(const TPack& Pack, const TInstallChoices& Choices,
                                TProgressSink& Sink);

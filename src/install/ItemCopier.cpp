@@ -20,6 +20,10 @@ bool ForceDirectories(const std::string& Folder) {
     return CreateDirectoryA(folder.c_str(), nullptr) || DirectoryExists(folder);
 }
 
+std::string TemporaryFileName(const std::string& Target) {
+    return Target + ".~tmp";
+}
+
 TItemCopier::TItemCopier(const TPack& Pack, std::string HostDir, TProgressSink& Sink)
     : FDataFolder(Pack.DataFolder()), FHostDir(std::move(HostDir)),
       FLanguageFolder(LanguageFolderName(Pack.LanguageFile.FileName)), FSink(Sink) {}
@@ -57,6 +61,21 @@ int TItemCopier::CopyItems(const std::string& ItemList, bool IntoLanguageFolder)
     return FCopiedCount;
 }
 
+int TItemCopier::CopyNamedFile(const std::string& Name, bool IntoLanguageFolder) {
+    FCopiedCount = 0;
+    if (Name.empty())
+        return FCopiedCount;
+    FIntoLanguageFolder = IntoLanguageFolder;
+    FFolderLine = true;
+    if (!IsSafeRelativePath(Name)) {
+        FSink.ShowInfo(RefusedItemLine(Name), false);
+        ++FFailedCount;
+        return FCopiedCount;
+    }
+    CopyOneFile("", Name, false);
+    return FCopiedCount;
+}
+
 bool TItemCopier::EnsureFolder(const std::string& Folder) {
     if (FMadeFolders.count(Folder) != 0)
         return true;
@@ -66,23 +85,67 @@ bool TItemCopier::EnsureFolder(const std::string& Folder) {
     return true;
 }
 
-void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name, bool Nested) {
+std::string TItemCopier::Destination(const std::string& Relative, bool IntoLanguageFolder) const {
+    if (!IntoLanguageFolder)
+        return AddBackslash(FHostDir) + Relative;
+    return AddBackslash(AddBackslash(FHostDir) + FLanguageFolder) + Relative;
+}
+
+void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name, bool Nested,
+                              const WIN32_FIND_DATAA* Source) {
     const std::string relative = Folder.empty() ? Name : AddBackslash(Folder) + Name;
-    std::string destination;
     if (FIntoLanguageFolder) {
         const std::string languageFolder = AddBackslash(FHostDir) + FLanguageFolder;
         // A failed creation shows up as the copy's own failure below.
         if (EnsureFolder(languageFolder))
             EnsureFolder(AddBackslash(languageFolder) + ExtractFilePath(relative));
-        destination = AddBackslash(languageFolder) + relative;
-    } else {
-        destination = AddBackslash(FHostDir) + relative;
     }
+    const std::string destination = Destination(relative, FIntoLanguageFolder);
     const std::string source = FDataFolder + relative;
     if (!Nested)
         FSink.ShowInfo(destination, false);
-    if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
-        unsigned long error = LastSystemError();
+    // The new bytes go beside the destination first, so that a run cut short leaves the old
+    // file or the whole new one, never a part; the next copy writes over what it left.
+    const std::string temporary = TemporaryFileName(destination);
+    bool copied = false;
+    unsigned long error = UntouchableError(destination);
+    const bool direct = NewFolders != nullptr &&
+                        NewFolders->count(RemoveBackslash(ExtractFilePath(destination))) != 0;
+    if (error == 0 && direct) {
+        copied = CopyFileA(source.c_str(), destination.c_str(), FALSE) != 0;
+        error = copied ? 0 : LastSystemError();
+    } else if (error == 0) {
+        copied = CopyFileA(source.c_str(), temporary.c_str(), FALSE) != 0;
+        error = copied ? 0 : LastSystemError();
+    }
+    if (copied && !direct &&
+        !MoveFileExA(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        error = LastSystemError();
+        copied = false;
+        DeleteFileA(temporary.c_str());
+        // The rename says only "access denied"; opening the file tells who holds it.
+        const HANDLE probe =
+            CreateFileA(destination.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (probe != INVALID_HANDLE_VALUE)
+            CloseHandle(probe);
+        else
+            error = LastSystemError();
+    }
+    if (copied) {
+        // The stamp that the copy now has, from the folder search when it gave one.
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (Source != nullptr) {
+            data.nFileSizeHigh = Source->nFileSizeHigh;
+            data.nFileSizeLow = Source->nFileSizeLow;
+            data.ftLastWriteTime = Source->ftLastWriteTime;
+        } else if (!GetFileAttributesExA(destination.c_str(), GetFileExInfoStandard, &data)) {
+            data = {};
+        }
+        FCopied[destination] = {
+            (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+            (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                data.ftLastWriteTime.dwLowDateTime};
+    } else {
         // The user looks for the file that the line names: the pack's, when that is missing.
         std::string failed = destination;
         if (GetFileAttributesA(source.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -100,41 +163,28 @@ void TItemCopier::CopyOneFile(const std::string& Folder, const std::string& Name
         OnFileDone();
 }
 
-int TItemCopier::CountItems(const std::string& ItemList) const {
-    if (ItemList.empty())
+unsigned long TItemCopier::UntouchableError(const std::string& Destination) const {
+    if (Untouchable == nullptr)
         return 0;
-    const TItemList list = ParseItemList(ItemList);
-    int count = 0;
-    for (const std::string& item : list.Items) {
-        if (!IsSafeRelativePath(item))
-            continue;
-        count += list.Folders ? CountDirectory(item) : 1;
-    }
-    return count;
+    const auto found = Untouchable->find(Destination);
+    return found == Untouchable->end() ? 0 : found->second;
 }
 
-int TItemCopier::CountDirectory(const std::string& Folder) const {
-    int count = 0;
-    const std::string pattern = FDataFolder + AddBackslash(Folder) + "*.*";
-    for (TFileSearch search(pattern); search.Found(); search.Next()) {
-        const std::string name = search.Name();
-        // The entries that CopyDirectory passes over.
-        if (search.IsHiddenOrSystem() || name.empty() || name[0] == '.')
-            continue;
-        count += search.IsFolder() ? CountDirectory(AddBackslash(Folder) + name) : 1;
-    }
-    return count;
+void TItemCopier::FolderNotListed(const std::string& Folder, unsigned long Error) {
+    FSink.ShowInfo(CopyFailedLine(FDataFolder + Folder, SysErrorMessage(Error)), false);
+    ++FFailedCount;
 }
 
 void TItemCopier::CopyDirectory(const std::string& Folder) {
     const std::string pattern = FDataFolder + AddBackslash(Folder) + "*.*";
-    for (TFileSearch search(pattern); search.Found(); search.Next()) {
+    TFileSearch search(pattern);
+    for (; search.Found(); search.Next()) {
         const std::string name = search.Name();
         // Skips "." and "..", and dot folders such as those of version control.
         if (search.IsHiddenOrSystem() || name.empty() || name[0] == '.')
             continue;
         if (!search.IsFolder()) {
-            CopyOneFile(Folder, name, true);
+            CopyOneFile(Folder, name, true, &search.Data());
             continue;
         }
         if (FFolderLine)
@@ -142,4 +192,82 @@ void TItemCopier::CopyDirectory(const std::string& Folder) {
         CopyDirectory(AddBackslash(Folder) + name);
         FFolderLine = false;
     }
+    // A folder that cannot be listed (a path too long, say) would otherwise be passed over.
+    if (search.Error() != 0)
+        FolderNotListed(Folder, search.Error());
+}
+
+int TItemCopier::PlanItems(const std::string& ItemList, bool IntoLanguageFolder,
+                           TCopyPlan& Plan) const {
+    if (ItemList.empty())
+        return 0;
+    const TItemList list = ParseItemList(ItemList);
+    int count = 0;
+    for (const std::string& item : list.Items) {
+        if (!IsSafeRelativePath(item))
+            continue;
+        if (list.Folders) {
+            count += PlanDirectory(item, IntoLanguageFolder, Plan);
+        } else {
+            PlanFile(item, IntoLanguageFolder, Plan);
+            ++count;
+        }
+    }
+    return count;
+}
+
+int TItemCopier::PlanNamedFile(const std::string& Name, bool IntoLanguageFolder,
+                               TCopyPlan& Plan) const {
+    if (Name.empty() || !IsSafeRelativePath(Name))
+        return 0;
+    PlanFile(Name, IntoLanguageFolder, Plan);
+    return 1;
+}
+
+namespace {
+// Lists Folder and its missing parents in Plan, parents first.
+void PlanFolder(const std::string& Folder, TCopyPlan& Plan) {
+    const std::string folder = RemoveBackslash(Folder);
+    if (folder.empty() || Plan.Known.count(folder) != 0)
+        return;
+    Plan.Known.insert(folder);
+    if (DirectoryExists(folder))
+        return;
+    const std::string parent = ExtractFilePath(folder);
+    if (!parent.empty() && parent != folder && parent.back() != ':')
+        PlanFolder(parent, Plan);
+    Plan.Folders.push_back(folder);
+    Plan.NewFolders.insert(folder);
+}
+} // namespace
+
+void TItemCopier::PlanFile(const std::string& Relative, bool IntoLanguageFolder,
+                           TCopyPlan& Plan) const {
+    const std::string destination = Destination(Relative, IntoLanguageFolder);
+    if (IntoLanguageFolder)
+        PlanFolder(ExtractFilePath(destination), Plan);
+    if (Plan.Known.insert(destination).second) {
+        Plan.Files.push_back(destination);
+        Plan.InNewFolder.push_back(
+            Plan.NewFolders.count(RemoveBackslash(ExtractFilePath(destination))) != 0);
+    }
+}
+
+int TItemCopier::PlanDirectory(const std::string& Folder, bool IntoLanguageFolder,
+                               TCopyPlan& Plan) const {
+    int count = 0;
+    const std::string pattern = FDataFolder + AddBackslash(Folder) + "*.*";
+    for (TFileSearch search(pattern); search.Found(); search.Next()) {
+        const std::string name = search.Name();
+        // The entries that CopyDirectory passes over.
+        if (search.IsHiddenOrSystem() || name.empty() || name[0] == '.')
+            continue;
+        if (search.IsFolder()) {
+            count += PlanDirectory(AddBackslash(Folder) + name, IntoLanguageFolder, Plan);
+        } else {
+            PlanFile(AddBackslash(Folder) + name, IntoLanguageFolder, Plan);
+            ++count;
+        }
+    }
+    return count;
 }

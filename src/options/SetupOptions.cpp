@@ -6,7 +6,7 @@
 #include <cstddef>
 
 namespace {
-enum class TSwitch { Silent, VerySilent, SuppressMsgBoxes, Help, Dir, Items, Sets, Log };
+enum class TSwitch { Silent, VerySilent, SuppressMsgBoxes, Help, Dir, Items, Sets, Log, Undo };
 enum class TValue { None, Required, MayBeEmpty };
 
 struct TSwitchInfo {
@@ -25,6 +25,7 @@ const TSwitchInfo kSwitches[] = {
     {"ITEMS", TSwitch::Items, TValue::MayBeEmpty},
     {"SETS", TSwitch::Sets, TValue::Required},
     {"LOG", TSwitch::Log, TValue::Required},
+    {"UNDO", TSwitch::Undo, TValue::None},
 };
 
 const char* const kItemNames[] = {"manual", "templates", "reports", "preferences"};
@@ -73,8 +74,15 @@ class TParser {
     TSetupOptions Parse(const std::vector<std::string>& Args) {
         for (const std::string& arg : Args)
             Read(arg);
+        // Taking back chooses nothing: it puts back what the last run changed.
+        if (FOptions.Undo && !FOptions.Help)
+            for (const TSwitch id : {TSwitch::Items, TSwitch::Sets})
+                if (FSeen[static_cast<std::size_t>(id)])
+                    Fail("The switch \"" + FShown[static_cast<std::size_t>(id)] +
+                         "\" does not go with /UNDO, which takes back the last installation as "
+                         "it was.");
         // In the wizard the user chooses items and sets on its pages.
-        if (FOptions.Mode == TMode::Wizard && !FOptions.Help)
+        if (FOptions.Mode == TMode::Wizard && !FOptions.Help && !FOptions.Undo)
             for (const TSwitch id : {TSwitch::Items, TSwitch::Sets})
                 if (FSeen[static_cast<std::size_t>(id)])
                     Fail("The switch \"" + FShown[static_cast<std::size_t>(id)] +
@@ -145,6 +153,9 @@ class TParser {
         case TSwitch::Help:
             FOptions.Help = true;
             break;
+        case TSwitch::Undo:
+            FOptions.Undo = true;
+            break;
         case TSwitch::Dir:
             if (!IsPathText(Value))
                 return Fail(Shown + "=" + Quoted(Value) + ": this is no folder name.");
@@ -195,8 +206,8 @@ class TParser {
     }
 
     TSetupOptions FOptions;
-    bool FSeen[8] = {};
-    std::string FShown[8]; // each switch as given, without its value
+    bool FSeen[9] = {};
+    std::string FShown[9]; // each switch as given, without its value
 };
 
 char16_t FoldCase(char16_t C) {
@@ -226,6 +237,8 @@ TSetupOptions ParseSetupOptions(const std::vector<std::string>& Args) {
 std::string SetupHelpText() {
     return "Setup [/SILENT | /VERYSILENT] [/SUPPRESSMSGBOXES] [/DIR=\"folder\"] [/ITEMS=list]\r\n"
            "      [/SETS=default|all|none|name;name...] [/LOG=\"file\"]\r\n"
+           "Setup /UNDO [/SILENT | /VERYSILENT] [/SUPPRESSMSGBOXES] [/DIR=\"folder\"] "
+           "[/LOG=\"file\"]\r\n"
            "\r\n"
            "/SILENT\tno questions: only the progress page, closed at the end\r\n"
            "/VERYSILENT\tno window at all\r\n"
@@ -236,10 +249,13 @@ std::string SetupHelpText() {
            "/SETS=...\tthe preference sets that change; default: the checked ones\r\n"
            "\t(/SILENT or /VERYSILENT only)\r\n"
            "/LOG=\"file\"\tthe progress log, UTF-8\r\n"
+           "/UNDO\ttakes back the last installation into the folder: values and files\r\n"
+           "\tchanged since are kept\r\n"
            "/? or /HELP\tthis text\r\n"
            "\r\n"
            "Exit codes: 0 installed, 1 start-up failed, 2 something failed, 3 a preference set\r\n"
-           "was not saved, 4 bad command line, 5 closed before Finish.";
+           "was not saved and the run was taken back, 4 bad command line, 5 closed or cancelled\r\n"
+           "before the end.";
 }
 
 bool ChooseItems(const TSetupOptions& Options, const TItemSet& Offered, TItemSet& Chosen,

@@ -11,9 +11,10 @@ enum TExitCode {
     kExitInstalled = 0,      // installed, nothing failed (also: the help was shown)
     kExitStartUpFailed = 1,  // setup.ini, the language file or the host folder
     kExitRunFailed = 2,      // the run ended, but something failed (its summary line)
-    kExitSetNotSaved = 3,    // a preference set could not be saved; the run stopped there
+    kExitSetNotSaved = 3,    // a preference set could not be saved (or the run could not go on)
+                             // and everything the run changed was taken back
     kExitBadCommandLine = 4, // an unknown switch, a value that cannot be used, a switch twice
-    kExitCancelled = 5,      // the user closed the wizard before Finish
+    kExitCancelled = 5,      // the user closed the wizard before Finish, or cancelled the run
 };
 
 // The exit code of an installation run that ended: by its count of failures.
@@ -36,6 +37,7 @@ struct TSetupOptions {
     TMode Mode = TMode::Wizard;
     bool SuppressMsgBoxes = false;
     bool Help = false;
+    bool Undo = false; // take back the last installation into the host folder
     bool HasDir = false;
     std::string Dir;
     bool HasItems = false;

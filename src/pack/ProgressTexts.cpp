@@ -25,6 +25,25 @@ struct TTexts {
     const char* FailureSummary = "Installed with errors: %1 file(s) or folder(s) not copied, "
                                  "%2 preference set(s) not changed, %3 preference file(s) not "
                                  "applied.";
+    const char* LanguageEntrySkipped =
+        "Language entry not written: \"%1\" is not in the Tessaly folder.";
+    const char* JournalNotWritten = "Nothing was installed: the journal of the run could not be "
+                                    "written. %1";
+    const char* Restored = "Restored \"%1\"";
+    const char* Removed = "Removed \"%1\"";
+    const char* NotRestored = "Could not restore \"%1\": %2";
+    const char* NotRemoved = "Could not remove \"%1\": %2";
+    const char* TakenBack = "The installation was taken back.";
+    const char* TakenBackWithFailures = "The installation was taken back, but %1 step(s) failed.";
+    const char* UnfinishedRunFound =
+        "An earlier installation into \"%1\" did not finish; taking it back.";
+    const char* NothingToUndo = "There is no installation in \"%1\" to take back.";
+    const char* ValueKept = "Kept \"%1\" of preference set \"%2\": changed since the installation.";
+    const char* FileKept = "Left \"%1\" alone: changed since the installation.";
+    const char* FolderKept = "Left folder \"%1\" alone: it is not empty.";
+    const char* ValuesRestored = "Restored the installation's entries of \"%1\"";
+    const char* Undone = "The last installation was taken back.";
+    const char* UndoneWithFailures = "The last installation was taken back, but %1 step(s) failed.";
 };
 const TTexts kTexts;
 
@@ -84,4 +103,48 @@ std::string LanguageFileEmptyLine(const std::string& Path) {
 std::string FailureSummaryLine(int FilesNotCopied, int SetsFailed, int PreferenceFilesFailed) {
     return Format(kTexts.FailureSummary, std::to_string(FilesNotCopied), std::to_string(SetsFailed),
                   std::to_string(PreferenceFilesFailed));
+}
+std::string LanguageEntrySkippedLine(const std::string& Path) {
+    return Format(kTexts.LanguageEntrySkipped, Path);
+}
+std::string JournalNotWrittenLine(const std::string& Error) {
+    return Format(kTexts.JournalNotWritten, Error);
+}
+std::string RestoredLine(const std::string& Path) {
+    return Format(kTexts.Restored, Path);
+}
+std::string RemovedLine(const std::string& Path) {
+    return Format(kTexts.Removed, Path);
+}
+std::string NotRestoredLine(const std::string& Path, const std::string& Reason) {
+    return Format(kTexts.NotRestored, Path, Reason);
+}
+std::string NotRemovedLine(const std::string& Path, const std::string& Reason) {
+    return Format(kTexts.NotRemoved, Path, Reason);
+}
+std::string TakenBackLine(int Failures) {
+    return Failures == 0 ? kTexts.TakenBack
+                         : Format(kTexts.TakenBackWithFailures, std::to_string(Failures));
+}
+std::string UnfinishedRunLine(const std::string& HostDir) {
+    return Format(kTexts.UnfinishedRunFound, HostDir);
+}
+std::string NothingToUndoLine(const std::string& HostDir) {
+    return Format(kTexts.NothingToUndo, HostDir);
+}
+std::string ValueKeptLine(const std::string& Key, const std::string& Set) {
+    return Format(kTexts.ValueKept, Key, Set);
+}
+std::string FileKeptLine(const std::string& Path) {
+    return Format(kTexts.FileKept, Path);
+}
+std::string FolderKeptLine(const std::string& Path) {
+    return Format(kTexts.FolderKept, Path);
+}
+std::string ValuesRestoredLine(const std::string& Set) {
+    return Format(kTexts.ValuesRestored, Set);
+}
+std::string UndoneLine(int Failures) {
+    return Failures == 0 ? kTexts.Undone
+                         : Format(kTexts.UndoneWithFailures, std::to_string(Failures));
 }

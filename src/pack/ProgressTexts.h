@@ -27,3 +27,24 @@ std::string LanguageFileUnreadLine(const std::string& Path);
 std::string LanguageFileEmptyLine(const std::string& Path);
 // Written once, before the closing message, when anything failed.
 std::string FailureSummaryLine(int FilesNotCopied, int SetsFailed, int PreferenceFilesFailed);
+// The language file is not in the host folder after its copy (Path), so the sets do not name it.
+std::string LanguageEntrySkippedLine(const std::string& Path);
+// The run's journal could not be written before its first change; nothing was changed.
+std::string JournalNotWrittenLine(const std::string& Error);
+// The steps of taking a run back, each naming its file or folder.
+std::string RestoredLine(const std::string& Path);
+std::string RemovedLine(const std::string& Path);
+std::string NotRestoredLine(const std::string& Path, const std::string& Reason);
+std::string NotRemovedLine(const std::string& Path, const std::string& Reason);
+// The closing line of a run taken back; Failures: the steps that failed.
+std::string TakenBackLine(int Failures);
+// A start found the journal of a run that did not finish in HostDir.
+std::string UnfinishedRunLine(const std::string& HostDir);
+// Taking back the last finished run: nothing recorded, values and files the user changed since,
+// a set whose entries were put back one by one, and the closing line.
+std::string NothingToUndoLine(const std::string& HostDir);
+std::string ValueKeptLine(const std::string& Key, const std::string& Set);
+std::string FileKeptLine(const std::string& Path);
+std::string FolderKeptLine(const std::string& Path);
+std::string ValuesRestoredLine(const std::string& Set);
+std::string UndoneLine(int Failures);

@@ -31,6 +31,8 @@ const TTextRowInfo kTextRows[] = {
     // Shown when the language file gives nothing, so in practice only setup.ini translates it.
     {"LANGFILEDAMAGED", "Messages", "S-LANGUAGE FILE DAMAGED", "Language file damaged!",
      TDefaultSource::BuiltIn, false},
+    {"CANCELRUN", "SetupForm", "CancelRunQuestion", "Stop the installation and undo its changes?",
+     TDefaultSource::BuiltIn, false},
 };
 static_assert(sizeof(kTextRows) / sizeof(kTextRows[0]) == kLastTextRow - kFirstTextRow + 1);
 

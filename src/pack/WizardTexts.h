@@ -39,9 +39,10 @@ enum TTextRow {
     kRowCopy,                // "Copy" in the context menu of the progress log
     kRowSelectAll,           // "Select all" in the context menu of the progress log
     kRowLanguageFileDamaged, // the message when start-up finds a language file of no use
+    kRowCancelRun,           // the question before a running installation is stopped and undone
 };
 constexpr int kFirstTextRow = kRowManual;
-constexpr int kLastTextRow = kRowLanguageFileDamaged;
+constexpr int kLastTextRow = kRowCancelRun;
 
 // Where a row's default text comes from.
 enum class TDefaultSource {

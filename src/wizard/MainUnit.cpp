@@ -6,6 +6,7 @@
 #include "install/AppPaths.h"
 #include "install/HostLocations.h"
 #include "install/InstallRun.h"
+#include "install/UndoRun.h"
 #include "options/SetupOptions.h"
 #include "pack/OfferedItems.h"
 #include "pack/SetupKeys.h"
@@ -79,8 +80,13 @@ void TSetupForm::CreateComponents() {
     OnFirstShow = [this] { FitToMonitor(); };
     OnDefaultKey = [this] { DefaultKey(); };
     OnCancelKey = [this] { CancelKey(); };
-    // No run is cut off between two sets.
-    OnCloseQuery = [this] { return !Installing(); };
+    // A run ends only through Cancel, which takes it back.
+    OnCloseQuery = [this] {
+        if (!Installing())
+            return true;
+        CancelRun();
+        return false;
+    };
 }
 
 // The window, its panels, the titles, the page control with its four pages and the banner.
@@ -209,7 +215,12 @@ void TSetupForm::CreateProgressPage() {
     ProgressBar.Create({TabSheet4.Handle(), 8, 143, 461, 21});
     CloseBtnX.Create(
         NavButton(TabSheet4.Handle(), kFinishLeft, TButtonGlyph::CloseFinal, "Close", false));
-    CloseBtnX.OnClick = [this] { CloseBtnClick(); };
+    CloseBtnX.OnClick = [this] {
+        if (Installing())
+            CancelRun();
+        else
+            CloseBtnClick();
+    };
 }
 
 void TSetupForm::CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureButton* Back,
@@ -355,8 +366,8 @@ void TSetupForm::DefaultKey() {
         NextBtn2.Click();
     else if (page == &TabSheet3)
         SpeedButton4.Click();
-    else if (page == &TabSheet4)
-        CloseBtnX.Click(); // nothing while the run works: the button is disabled
+    else if (page == &TabSheet4 && !Installing())
+        CloseBtnX.Click(); // while the run works the button cancels, which Enter must not do
 }
 
 // Esc: what the page's close button does, where it is enabled.
@@ -381,12 +392,37 @@ void TSetupForm::FinishBtnClick() {
     FRunEnded = false;
     FRunError = nullptr;
     FDrawLater = true;
+    FCancel = false;
+    FCancelled = false;
+    TInstallChoices runChoices = InstallChoices();
+    if (CancelOffered())
+        runChoices.Cancel = &FCancel;
     FWorker.Start(Handle(), kInstallProgressMessage,
-                  [this, choices = InstallChoices()](TProgressSink& Sink) {
+                  [this, choices = std::move(runChoices), undo = FStart.Undo](TProgressSink& Sink) {
                       // Read by the GUI thread only after the worker has reported the end.
-                      FRunResult = RunInstallation(FPack, choices, Sink);
+                      if (undo)
+                          FRunResult.FilesFailed = UndoLastRun(choices.HostDir, Sink).Failures;
+                      else
+                          FRunResult = RunInstallation(FPack, choices, Sink);
                   });
     SetTimer(Handle(), kInstallTimer, kInstallTimerMs, nullptr);
+    // While the run works the button cancels it, and says so to the user and screen readers.
+    if (CancelOffered()) {
+        CloseBtnX.SetCaption("Cancel");
+        CloseBtnX.SetEnabled(true);
+    }
+}
+
+void TSetupForm::CancelRun() {
+    if (!CancelOffered() || FCancel)
+        return;
+    const int answer = Application.ShowMessage(TranslateRow(FPack, kRowCancelRun),
+                                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    // The run may have ended while the question was up; then there is nothing to stop.
+    if (answer != IDYES || !Installing())
+        return;
+    FCancel = true;
+    CloseBtnX.SetEnabled(false); // until the run has been taken back
 }
 
 LRESULT TSetupForm::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -448,8 +484,22 @@ void TSetupForm::InstallProgress() {
     KillTimer(Handle(), kInstallTimer);
     FRunEnded = false;
     FDrawLater = false;
+    CloseBtnX.SetCaption("Close");
     CloseBtnX.SetEnabled(true);
     ExitCode = ExitCodeOfRun(FRunResult.Failures());
+    if (FRunError) {
+        try {
+            std::rethrow_exception(FRunError);
+        } catch (const EInstallCancelled&) {
+            FCancelled = true;
+        } catch (...) {
+        }
+    }
+    if (FCancelled) {
+        // Taken back at the user's word, with its lines in the log: nothing more to say.
+        ExitCode = kExitCancelled;
+        FRunError = nullptr;
+    }
     if (FRunError) {
         // The run has logged the failure; the standard error box shows it.
         ExitCode = kExitSetNotSaved;

@@ -22,6 +22,7 @@
 #include "ui/ScrollBox.h"
 #include "wizard/InstallWorker.h"
 
+#include <atomic>
 #include <deque>
 
 #include <memory>
@@ -41,6 +42,7 @@ struct TWizardStart {
     const std::string* HostDir = nullptr; // page 1 shows this folder, not the registered one
     TLogFile* Log = nullptr;              // receives every line of the progress log
     bool CloseWhenDone = false;           // the window closes itself after the run
+    bool Undo = false; // Finish takes back the last installation into the host folder instead
 };
 
 class TSetupForm : public TForm, public TProgressSink {
@@ -99,6 +101,11 @@ class TSetupForm : public TForm, public TProgressSink {
     void FinishBtnClick();
     // True while the installation run works.
     bool Installing() const { return FWorker.Running(); }
+    // While the run of the wizard works (not under /SILENT): asks whether to stop it; on yes
+    // the run stops after the file it copies, takes everything back and the exit code becomes
+    // kExitCancelled. CloseBtnX, Esc, the close box and Alt+F4 come here; closing stays blocked
+    // until the run has been taken back.
+    void CancelRun();
 
     // --- further operations ---
     // Appends a line to the progress log (or to its last line), keeps the newest line in
@@ -165,6 +172,9 @@ class TSetupForm : public TForm, public TProgressSink {
     void ProposeHostFolder();
     void FillPreferenceSets();
 
+    bool CancelOffered() const { return !FStart.CloseWhenDone && !FStart.Undo; }
+    std::atomic<bool> FCancel{false};                // the run stops after its current file
+    bool FCancelled = false;                         // the run ended because of FCancel
     std::deque<TInstallWorker::TLine> FPendingLines; // taken from the run, not yet shown
     bool FRunEnded = false;                          // the run has ended; lines may wait
     std::exception_ptr FRunError;

@@ -5,6 +5,7 @@
 #include "install/FileSearch.h"
 #include "install/HostLocations.h"
 #include "install/InstallRun.h"
+#include "install/UndoRun.h"
 #include "options/CommandLine.h"
 #include "options/SetupOptions.h"
 #include "pack/OfferedItems.h"
@@ -86,6 +87,8 @@ class TUnattendedRun {
             return kExitStartUpFailed;
         if (!FindHostDir())
             return kExitStartUpFailed;
+        if (FOptions.Undo)
+            return Undo();
         std::string error;
         TItemSet items;
         const TOfferedItems offered = OfferedItems(FPack);
@@ -119,6 +122,29 @@ class TUnattendedRun {
     }
 
   private:
+    // /UNDO: without a window under /VERYSILENT, else on the progress page, which stays open
+    // for the user to read unless /SILENT closes it.
+    int Undo() {
+        if (FOptions.Mode == TMode::VerySilent) {
+            TLogSink sink(FLog);
+            const TUndoResult result = UndoLastRun(FHostDir, sink);
+            return result.Failures > 0 ? kExitRunFailed : kExitInstalled;
+        }
+        TWizardStart start;
+        start.HostDir = &FHostDir;
+        start.Log = &FLog;
+        start.CloseWhenDone = FOptions.Mode == TMode::Silent;
+        start.Undo = true;
+        TSetupForm form(start);
+        if (Application.Terminated)
+            return form.ExitCode;
+        form.PageControl.SetActivePage(form.TabSheet4);
+        form.Show();
+        form.FinishBtnClick();
+        TForm::Run();
+        return form.ExitCode;
+    }
+
     // /DIR, else the folder that page 1 would propose; it must exist.
     bool FindHostDir() {
         if (FOptions.HasDir) {
@@ -220,7 +246,7 @@ int RunSetup(const std::string& CommandLine) {
             Application.ShowMessage(SetupHelpText(), MB_OK | MB_ICONINFORMATION);
         return kExitInstalled;
     }
-    if (options.Mode == TMode::Wizard) {
+    if (options.Mode == TMode::Wizard && !options.Undo) {
         TWizardStart start;
         start.HostDir = options.HasDir ? &options.Dir : nullptr;
         start.Log = &log;

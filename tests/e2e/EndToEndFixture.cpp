@@ -1,5 +1,8 @@
 #include "EndToEndFixture.h"
 
+#include "common/Paths.h"
+#include "install/RunJournal.h"
+
 #include "support/WinTestFiles.h"
 
 #include <objbase.h>
@@ -72,6 +75,19 @@ std::set<std::string> DriveListing() {
 TTree ReadTree(const std::string& Folder) {
     TTree tree;
     ReadTreeInto(Folder + "\\", "", tree);
+    return tree;
+}
+
+TTree ReadTreeAfterRun(const std::string& Host) {
+    TJournalRecord record;
+    EXPECT_TRUE(ReadJournal(Host, record)) << Host;
+    EXPECT_TRUE(record.Finished) << Host;
+    const std::string journal = ExtractFileName(RemoveBackslash(JournalFolder(Host))) + "\\";
+    TTree tree = ReadTree(Host);
+    EXPECT_EQ(tree.count(journal), 1u) << Host;
+    for (auto entry = tree.begin(); entry != tree.end();)
+        entry = entry->first.compare(0, journal.size(), journal) == 0 ? tree.erase(entry)
+                                                                      : std::next(entry);
     return tree;
 }
 

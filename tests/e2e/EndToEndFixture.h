@@ -18,6 +18,9 @@
 using TTree = std::map<std::string, std::string>;
 TTree ReadTree(const std::string& Folder);
 void WriteTree(const std::string& Folder, const TTree& Files);
+// The tree of a host folder after a run that finished, without the folder of its journal, whose
+// record must say that the run finished.
+TTree ReadTreeAfterRun(const std::string& Host);
 
 // The header of the pack's language file in these scenarios.
 inline TLanguageHeader GermanHeader() {

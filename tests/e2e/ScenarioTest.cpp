@@ -125,23 +125,24 @@ TEST_F(TScenarioTest, EveryItemAndEverySetupKey) {
     std::vector<std::string> mineAfter = {"[General]", "Name=Mine", "[Preferences]"};
     mineAfter.insert(mineAfter.end(), fonts.begin(), fonts.end());
     mineAfter.insert(mineAfter.end(), {"TabWidth=4", "AutoSave=1", "Language=German.lang"});
-    EXPECT_EQ(ReadTree(Host), (TTree{{"Tessaly.exe", kHostExe},
-                                     {"German.lang", Scrambled(LanguageText(header))},
-                                     {"readme.txt", "readme"},
-                                     {"German\\", ""},
-                                     {"German\\German.hlp", "hlp"},
-                                     {"German\\Handbuch.txt", "Handbuch\r\n"},
-                                     {"German\\Vorlagen\\", ""},
-                                     {"German\\Vorlagen\\Brief.tpl", "Brief"},
-                                     {"German\\Vorlagen\\Fax\\", ""},
-                                     {"German\\Vorlagen\\Fax\\Fax.tpl", "Fax"},
-                                     {"German\\Berichte\\", ""},
-                                     {"German\\Berichte\\Kunden.rep", "Kunden"},
-                                     {"Preferences\\", ""},
-                                     {"Preferences\\Default\\", ""},
-                                     {"Preferences\\Default\\Standard.ini", Lines(standard)},
-                                     {"Preferences\\" + User + "\\", ""},
-                                     {"Preferences\\" + User + "\\Mine.ini", Lines(mineAfter)}}));
+    EXPECT_EQ(ReadTreeAfterRun(Host),
+              (TTree{{"Tessaly.exe", kHostExe},
+                     {"German.lang", Scrambled(LanguageText(header))},
+                     {"readme.txt", "readme"},
+                     {"German\\", ""},
+                     {"German\\German.hlp", "hlp"},
+                     {"German\\Handbuch.txt", "Handbuch\r\n"},
+                     {"German\\Vorlagen\\", ""},
+                     {"German\\Vorlagen\\Brief.tpl", "Brief"},
+                     {"German\\Vorlagen\\Fax\\", ""},
+                     {"German\\Vorlagen\\Fax\\Fax.tpl", "Fax"},
+                     {"German\\Berichte\\", ""},
+                     {"German\\Berichte\\Kunden.rep", "Kunden"},
+                     {"Preferences\\", ""},
+                     {"Preferences\\Default\\", ""},
+                     {"Preferences\\Default\\Standard.ini", Lines(standard)},
+                     {"Preferences\\" + User + "\\", ""},
+                     {"Preferences\\" + User + "\\Mine.ini", Lines(mineAfter)}}));
     ExpectOnlyUserDataFolderAdded();
 }
 
@@ -163,13 +164,13 @@ TEST_F(TScenarioTest, BarePackOffersNoItem) {
     EXPECT_EQ(wizard.Log(), Joined({Host + "\\German.lang", "", "Done"}));
     CloseWizard(wizard);
 
-    EXPECT_EQ(ReadTree(Host), (TTree{{"Tessaly.exe", kHostExe},
-                                     {"German.lang", language},
-                                     {"Preferences\\", ""},
-                                     {"Preferences\\Default\\", ""},
-                                     {"Preferences\\Default\\Standard.ini",
-                                      Lines({"[General]", "Name=Standard", "[Preferences]",
-                                             "Language=German.lang", "TabWidth=2"})}}));
+    EXPECT_EQ(ReadTreeAfterRun(Host), (TTree{{"Tessaly.exe", kHostExe},
+                                             {"German.lang", language},
+                                             {"Preferences\\", ""},
+                                             {"Preferences\\Default\\", ""},
+                                             {"Preferences\\Default\\Standard.ini",
+                                              Lines({"[General]", "Name=Standard", "[Preferences]",
+                                                     "Language=German.lang", "TabWidth=2"})}}));
     ExpectOnlyUserDataFolderAdded();
 }
 
@@ -203,7 +204,7 @@ TEST_F(TScenarioTest, FontsOnlyIntoTheSetsOfThePerUserFolder) {
          "GridFontName=Arial", "Language=German.lang", "TabWidth=2"});
     TTree hostAfter = host;
     hostAfter["German.lang"] = language;
-    EXPECT_EQ(ReadTree(Host), hostAfter);
+    EXPECT_EQ(ReadTreeAfterRun(Host), hostAfter);
     EXPECT_EQ(ReadTree(UserData), (TTree{{"Preferences\\", ""},
                                          {"Preferences\\Default\\", ""},
                                          {"Preferences\\Default\\Standard.ini", changed}}));
@@ -310,16 +311,19 @@ TEST_F(TScenarioTest, ReadOnlySetIsNotSaved) {
         const HWND close = wizard.Button("Close");
         return close && IsEnabled(close);
     }));
+    // Everything the run did is taken back, step by step.
     EXPECT_EQ(wizard.Log(), Joined({Host + "\\German.lang", Host + "\\German\\Handbuch.txt",
-                                    "Preference set not saved: " + message}));
+                                    "Preference set not saved: " + message,
+                                    "Restored \"" + Host + "\\German\\Handbuch.txt\"",
+                                    "Removed \"" + Host + "\\German.lang\"",
+                                    "The installation was taken back."}));
     CloseWizard(wizard, kExitSetNotSaved);
 
     EXPECT_EQ(GetFileAttributesA(set.c_str()) & FILE_ATTRIBUTE_READONLY,
               static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(ReadTree(Host), (TTree{{"Tessaly.exe", kHostExe},
-                                     {"German.lang", language},
                                      {"German\\", ""},
-                                     {"German\\Handbuch.txt", "neu"},
+                                     {"German\\Handbuch.txt", "alt"},
                                      {"Preferences\\", ""},
                                      {"Preferences\\Default\\", ""},
                                      {"Preferences\\Default\\Standard.ini", kStandardSet}}));
@@ -348,12 +352,12 @@ TEST_F(TScenarioTest, SetHeldOpenDuringTheSaveFailsAfterItsRetries) {
         const HWND close = wizard.Button("Close");
         return close && IsEnabled(close);
     }));
-    EXPECT_EQ(wizard.Log(),
-              Joined({Host + "\\German.lang", "Preference set not saved: " + message}));
+    EXPECT_EQ(wizard.Log(), Joined({Host + "\\German.lang", "Preference set not saved: " + message,
+                                    "Removed \"" + Host + "\\German.lang\"",
+                                    "The installation was taken back."}));
     CloseWizard(wizard, kExitSetNotSaved);
 
     EXPECT_EQ(ReadTree(Host), (TTree{{"Tessaly.exe", kHostExe},
-                                     {"German.lang", language},
                                      {"Preferences\\", ""},
                                      {"Preferences\\Default\\", ""},
                                      {"Preferences\\Default\\Standard.ini", kStandardSet}}));
@@ -407,7 +411,7 @@ TEST_F(TScenarioTest, EditedHostFolderWithBackAndNext) {
     CloseWizard(wizard);
 
     EXPECT_EQ(ReadTree(Host), registered);
-    EXPECT_EQ(ReadTree(other),
+    EXPECT_EQ(ReadTreeAfterRun(other),
               (TTree{{"Tessaly.exe", kHostExe},
                      {"German.lang", language},
                      {"Preferences\\", ""},

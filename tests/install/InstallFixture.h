@@ -20,9 +20,18 @@ class TRecordingSink : public TProgressSink {
         if (OnLine)
             OnLine(Text);
     }
+    void ShowProgress(int Done, int Total) override {
+        if (OnProgress)
+            OnProgress(Done, Total);
+    }
     std::vector<std::string> Lines;
     std::function<void(const std::string&)> OnLine; // lets a test act in the middle of a run
+    std::function<void(int, int)> OnProgress;
 };
+
+// Every folder and file below Folder, sorted, with each file's bytes: "name\\" for a folder,
+// "name=bytes" for a file, one per line.
+std::string TreeText(const std::string& Folder);
 
 class TInstallTree : public ::testing::Test {
   protected:

@@ -2,6 +2,7 @@
 
 #include "common/SetupError.h"
 #include "install/InstallRun.h"
+#include "install/RunJournal.h"
 #include "pack/ProgressTexts.h"
 
 #include <windows.h>
@@ -139,7 +140,7 @@ TEST_F(TInstallRunTest, SetsThatReceiveNoWriteKeepBytesAndTimeStamp) {
     EXPECT_EQ(info.ftLastWriteTime.dwLowDateTime, old.dwLowDateTime);
 }
 
-TEST_F(TInstallRunTest, SaveFailureOnTheSecondOfThreeSetsEndsTheRun) {
+TEST_F(TInstallRunTest, SaveFailureOnTheSecondOfThreeSetsTakesTheRunBack) {
     const std::string sets[] = {Root + "1.ini", Root + "2.ini", Root + "3.ini"};
     for (const std::string& set : sets)
         WriteFile(set, "[Preferences]\r\n");
@@ -159,12 +160,16 @@ TEST_F(TInstallRunTest, SaveFailureOnTheSecondOfThreeSetsEndsTheRun) {
     }
     ASSERT_FALSE(error.empty());
     EXPECT_NE(error.find(sets[1]), std::string::npos) << error;
-    EXPECT_EQ(Sink.Lines,
-              (std::vector<std::string>{Host + "\\German.lang", SetNotSavedLine(error)}));
-    EXPECT_EQ(ReadFile(sets[0]), "[Preferences]\r\nLanguage=German.lang\r\n");
+    // The first set was saved and gets its old bytes back; the copied file goes; the third set
+    // was never tried and needs nothing.
+    EXPECT_EQ(Sink.Lines, (std::vector<std::string>{
+                              Host + "\\German.lang", SetNotSavedLine(error), RestoredLine(sets[0]),
+                              RemovedLine(Host + "\\German.lang"), TakenBackLine(0)}));
     held.reset();
-    EXPECT_EQ(ReadFile(sets[1]), "[Preferences]\r\n");
-    EXPECT_EQ(ReadFile(sets[2]), "[Preferences]\r\n");
+    for (const std::string& set : sets)
+        EXPECT_EQ(ReadFile(set), "[Preferences]\r\n") << set;
+    EXPECT_FALSE(FileExists(Host + "\\German.lang"));
+    EXPECT_EQ(GetFileAttributesA(JournalFolder(Host).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(TInstallRunTest, FailedCopiesAndRefusedItemsAreCountedBeforeTheClosingMessage) {

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 class TCopier : public TInstallTree {
   protected:
@@ -120,5 +122,54 @@ TEST_F(TCopier, EmptyItemListCopiesNothingAndCountsNothing) {
     EXPECT_EQ(copier.CopyItems("DIR=", true), 0);
     EXPECT_EQ(Sink.Lines, std::vector<std::string>{Host + "\\a.txt"});
     EXPECT_EQ(GetFileAttributesA((Host + "\\German").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+} // namespace
+
+namespace {
+// Folders and a file by the wide API, which takes paths beyond MAX_PATH with a \\?\ prefix.
+std::wstring Long(const std::string& Path) {
+    return L"\\\\?\\" + std::wstring(Path.begin(), Path.end());
+}
+
+TEST_F(TCopier, FolderWhoseListingFailsIsReportedAndCounted) {
+    // Four folders deep below a data folder that is deep itself: the search pattern of the last
+    // one passes MAX_PATH, so the ANSI folder search cannot list it.
+    const std::string name(60, 'd');
+    const std::vector<std::string> folders{"Deep", "Deep\\" + name, "Deep\\" + name + "\\" + name,
+                                           "Deep\\" + name + "\\" + name + "\\" + name,
+                                           "Deep\\" + name + "\\" + name + "\\" + name + "\\" +
+                                               name};
+    for (const std::string& folder : folders)
+        ASSERT_TRUE(CreateDirectoryW(Long(Data + folder).c_str(), nullptr)) << folder;
+    const std::string deepFile = Data + folders.back() + "\\t.tpl";
+    ASSERT_GT(deepFile.size(), static_cast<std::size_t>(MAX_PATH));
+    const HANDLE file =
+        CreateFileW(Long(deepFile).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    WriteFile(Data + "Deep\\top.tpl", "T");
+    // The last folder that the ANSI search can still list is the one above the deepest.
+    std::string failed = folders[0];
+    for (std::size_t i = 1; i < folders.size(); ++i)
+        if ((Data + folders[i] + "\\*.*").size() >= MAX_PATH) {
+            failed = folders[i];
+            break;
+        }
+    Pack.LanguageFile.FileName = "German.lang";
+    TItemCopier copier(Pack, Host, Sink);
+
+    copier.CopyItems("DIR=Deep", true);
+
+    EXPECT_EQ(
+        std::count(Sink.Lines.begin(), Sink.Lines.end(),
+                   CopyFailedLine(Data + failed, SysErrorMessage(ERROR_FILENAME_EXCED_RANGE))),
+        1)
+        << ::testing::PrintToString(Sink.Lines);
+    EXPECT_EQ(copier.FailedCount(), 1);
+    EXPECT_EQ(ReadFile(Lang() + "Deep\\top.tpl"), "T");
+
+    DeleteFileW(Long(deepFile).c_str());
+    for (std::size_t i = folders.size(); i-- > 1;)
+        RemoveDirectoryW(Long(Data + folders[i]).c_str());
 }
 } // namespace

@@ -56,6 +56,23 @@ TEST(SetupOptionsTest, DefaultsWithoutSwitches) {
                  none.Items.Preferences);
     EXPECT_TRUE(Parse("/?").Help);
     EXPECT_TRUE(Parse("-help").Help);
+    EXPECT_FALSE(Parse("/SILENT").Undo);
+}
+
+TEST(SetupOptionsTest, UndoCombinesWithTheSwitchesOfARun) {
+    const TSetupOptions options =
+        Parse("-undo /VERYSILENT /SUPPRESSMSGBOXES /DIR=\"C:\\x y\" /LOG=C:\\u.log");
+    EXPECT_EQ(options.Error, "");
+    EXPECT_TRUE(options.Undo);
+    EXPECT_EQ(options.Mode, TMode::VerySilent);
+    EXPECT_TRUE(options.MessagesToLog());
+    EXPECT_EQ(options.Dir, "C:\\x y");
+    EXPECT_EQ(options.LogFile, "C:\\u.log");
+    const TSetupOptions alone = Parse("/UNDO");
+    EXPECT_EQ(alone.Error, "");
+    EXPECT_TRUE(alone.Undo);
+    EXPECT_EQ(alone.Mode, TMode::Wizard);
+    EXPECT_NE(SetupHelpText().find("/UNDO"), std::string::npos);
 }
 
 TEST(SetupOptionsTest, ABadCommandLineIsNamedAndTheRestStillRead) {
@@ -88,6 +105,14 @@ TEST(SetupOptionsTest, ABadCommandLineIsNamedAndTheRestStillRead) {
         {"/sets=all /LOG=x",
          "The switch \"/sets\" needs /SILENT or /VERYSILENT: in the wizard the user chooses on "
          "its pages."},
+        {"/UNDO=yes", "The switch \"/UNDO\" takes no value."},
+        {"/undo /UNDO", "The switch \"/UNDO\" is given twice."},
+        {"/VERYSILENT /UNDO /SETS=all",
+         "The switch \"/SETS\" does not go with /UNDO, which takes back the last installation as "
+         "it was."},
+        {"/ITEMS= -Undo",
+         "The switch \"/ITEMS\" does not go with /UNDO, which takes back the last installation "
+         "as it was."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Parse(c.Line).Error, c.Error) << c.Line;

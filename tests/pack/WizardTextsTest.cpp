@@ -110,7 +110,8 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         "[Translations]\r\nMANUAL=S&1...\r\nTEMPLATES=S&2...\r\nREPORTS=S&3...\r\n"
         "PREFERENCES=S&4...\r\nPREFSETS=S&5...\r\nLANGUAGE=S&6...\r\nAUTHOR=S&7...\r\n"
         "PATHLABEL=S&8...\r\nITEMSLABEL=S&9...\r\nSELDIR=S&10...\r\nDONE=S&11\r\n"
-        "COPY=S&12...\r\nSELECTALL=S&13...\r\nLANGFILEDAMAGED=S14\r\n";
+        "COPY=S&12...\r\nSELECTALL=S&13...\r\nLANGFILEDAMAGED=S14\r\n"
+        "CANCELRUN=S&15...\r\n";
     const std::string items =
         ItemLines("TessalyForm", "HelpMenu.HelpUsersGuideItem", "", "L&1...") +
         ItemLines("SetupForm", "CopyTemplatesCheck", "", "L&2...") +
@@ -123,7 +124,8 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         ItemLines("Messages", "S-CHECKINGNEWS DONE", "", "L&11") +
         ItemLines("TessalyForm", "EditMenu.EditCopyItem", "", "L&12...") +
         ItemLines("TessalyForm", "EditMenu.EditSelectAllItem", "", "L&13...") +
-        ItemLines("Messages", "S-LANGUAGE FILE DAMAGED", "", "L14");
+        ItemLines("Messages", "S-LANGUAGE FILE DAMAGED", "", "L14") +
+        ItemLines("SetupForm", "CancelRunQuestion", "", "L&15...");
     const struct {
         TTextRow Row;
         const char *FromSetup, *FromLanguageFile, *FromDefault;
@@ -142,6 +144,7 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         {kRowCopy, "S12", "L12", "Copy"},
         {kRowSelectAll, "S13", "L13", "Select all"},
         {kRowLanguageFileDamaged, "S14", "L14", "Language file damaged!"},
+        {kRowCancelRun, "S&15...", "L&15...", "Stop the installation and undo its changes?"},
     };
     UseSetupIni(setupIni);
     UseLanguageFile(kHeader + items);

@@ -9,15 +9,10 @@
 
 namespace {
 
-// The form with a record of CloseBtnX's state at each progress line.
+// The form, as a type of its own for the tests of Finish.
 class TWatchedForm : public TSetupForm {
   public:
     using TSetupForm::TSetupForm;
-    void ShowInfo(const std::string& Text, bool SameLine) override {
-        CloseEnabledWhileRunning = CloseEnabledWhileRunning || CloseBtnX.Enabled();
-        TSetupForm::ShowInfo(Text, SameLine);
-    }
-    bool CloseEnabledWhileRunning = false;
 };
 
 class TFinishTest : public TWizardTest {
@@ -48,13 +43,17 @@ TEST_F(TFinishTest, FinishRunsTheInstallationAndThenEnablesClose) {
     ASSERT_EQ(Form->PrefSetsList.Count(), 1);
     EXPECT_EQ(Form->ExitCode, kExitCancelled);
     Press(Form->SpeedButton4);
+    // While the run works the button offers to cancel it.
+    ASSERT_TRUE(Form->Installing());
+    EXPECT_TRUE(Form->CloseBtnX.Enabled());
+    EXPECT_EQ(Form->CloseBtnX.Caption(), "Cancel");
     WaitForInstallation();
     EXPECT_EQ(Form->ExitCode, kExitInstalled);
 
     EXPECT_TRUE(Boxes->Texts().empty());
     EXPECT_EQ(Form->PageControl.ActivePage(), &Form->TabSheet4);
-    EXPECT_FALSE(Watched().CloseEnabledWhileRunning);
     EXPECT_TRUE(Form->CloseBtnX.Enabled());
+    EXPECT_EQ(Form->CloseBtnX.Caption(), "Close");
     EXPECT_TRUE(FileExists(Host + "\\German.lang"));
     EXPECT_EQ(ReadFile(Host + "\\German\\guide.txt"), "guide");
     EXPECT_EQ(ReadFile(SetPath),

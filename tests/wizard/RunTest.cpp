@@ -4,6 +4,7 @@
 #include "WizardFixture.h"
 
 #include "install/AppPaths.h"
+#include "options/SetupOptions.h"
 #include "ui/Application.h"
 
 #include <atomic>
@@ -114,20 +115,25 @@ TEST_F(TRunTest, LongRunKeepsTheWindowAnsweringAndLogsTheSynchronousLines) {
     EXPECT_TRUE(Boxes->Texts().empty());
 }
 
-TEST_F(TRunTest, NoWayOutWhileTheRunWorksAndEveryWayAfterwards) {
+TEST_F(TRunTest, EveryWayOutWhileTheRunWorksAsksFirstAndNoLetsItEnd) {
     WriteTemplates(600);
+    const std::string question = "Stop the installation and undo its changes?";
     // Each way out, as the user takes it: posted to the window with the focus or to the form.
     const struct {
         const char* Way;
         void (*Take)(TSetupForm&);
+        bool Asks; // Enter is no way out: it never cancels
     } ways[] = {
         {"Alt+F4",
-         [](TSetupForm&) { PostMessageA(GetFocus(), WM_SYSKEYDOWN, VK_F4, 1 | (1u << 29)); }},
-        {"close box", [](TSetupForm& f) { PostMessageA(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
-        {"Esc", [](TSetupForm&) { PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1); }},
-        {"Enter", [](TSetupForm&) { PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 1); }},
-        {"close button", [](TSetupForm& f) { PostMessageA(f.CloseBtnX.Handle(), BM_CLICK, 0, 0); }},
+         [](TSetupForm&) { PostMessageA(GetFocus(), WM_SYSKEYDOWN, VK_F4, 1 | (1u << 29)); }, true},
+        {"close box", [](TSetupForm& f) { PostMessageA(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); },
+         true},
+        {"Esc", [](TSetupForm&) { PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1); }, true},
+        {"Enter", [](TSetupForm&) { PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 1); }, false},
+        {"close button", [](TSetupForm& f) { PostMessageA(f.CloseBtnX.Handle(), BM_CLICK, 0, 0); },
+         true},
     };
+    std::size_t boxes = 0;
     for (const auto& way : ways) {
         SCOPED_TRACE(way.Way);
         RemoveTree(Host + "\\German");
@@ -138,12 +144,19 @@ TEST_F(TRunTest, NoWayOutWhileTheRunWorksAndEveryWayAfterwards) {
         ASSERT_EQ(GetFocus(), f.InfoText.Handle()); // the first control of the page
         way.Take(f);
         WaitForInstallation();
-        // The window stayed and the run went to its end: every set fully saved.
+        // Asked, and answered No: the window stayed and the run went to its end.
+        const std::vector<std::string> texts = Boxes->Texts();
+        ASSERT_EQ(texts.size(), boxes + (way.Asks ? 1 : 0));
+        if (way.Asks) {
+            EXPECT_EQ(texts.back(), question);
+        }
+        boxes = texts.size();
         ASSERT_TRUE(IsWindow(f.Handle()));
         EXPECT_FALSE(QuitRequested());
         for (const std::string& path : SetPaths())
             EXPECT_EQ(ReadFile(path), kSavedText) << path;
         EXPECT_NE(f.InfoText.Text().find("Done"), std::string::npos);
+        EXPECT_EQ(f.ExitCode, kExitInstalled);
 
         // Once the run has ended the same way closes the wizard.
         way.Take(f);
@@ -152,7 +165,35 @@ TEST_F(TRunTest, NoWayOutWhileTheRunWorksAndEveryWayAfterwards) {
         EXPECT_TRUE(QuitRequested());
         Application.Terminated = false;
     }
-    EXPECT_TRUE(Boxes->Texts().empty());
+}
+
+TEST_F(TRunTest, CancelTakesTheRunBackAndExitsWith5) {
+    WriteTemplates(600);
+    Boxes->Answer = IDYES;
+    TSetupForm& f = FormOnSetsPage();
+    Press(f.SpeedButton4);
+    ASSERT_TRUE(f.Installing());
+    EXPECT_EQ(f.CloseBtnX.Caption(), "Cancel");
+    PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+    WaitForInstallation();
+
+    EXPECT_EQ(Boxes->Texts(),
+              std::vector<std::string>{"Stop the installation and undo its changes?"});
+    EXPECT_EQ(f.ExitCode, kExitCancelled);
+    for (const std::string& path : SetPaths())
+        EXPECT_EQ(ReadFile(path), kSetText) << path;
+    EXPECT_FALSE(FileExists(Host + "\\German.lang"));
+    EXPECT_EQ(GetFileAttributesA((Host + "\\German").c_str()), INVALID_FILE_ATTRIBUTES);
+    const std::string log = f.InfoText.Text();
+    const std::string end = "The installation was taken back.";
+    ASSERT_GT(log.size(), end.size());
+    EXPECT_EQ(log.substr(log.size() - end.size()), end) << log;
+    EXPECT_EQ(log.find("Done"), std::string::npos) << log;
+    EXPECT_TRUE(f.CloseBtnX.Enabled());
+    EXPECT_EQ(f.CloseBtnX.Caption(), "Close");
+    Press(f.CloseBtnX);
+    EXPECT_TRUE(QuitRequested());
+    Application.Terminated = false;
 }
 
 TEST_F(TRunTest, SaveFailureEndsTheRunWithItsErrorBox) {
@@ -166,10 +207,10 @@ TEST_F(TRunTest, SaveFailureEndsTheRunWithItsErrorBox) {
     const std::vector<std::string> texts = Boxes->Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("c.ini"), std::string::npos) << texts[0];
-    // The sets before it are saved, the one that failed and those after it untouched.
-    const std::string expected[] = {kSavedText, kSavedText, kSetText, kSetText};
-    for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(ReadFile(SetPaths()[i]), expected[i]) << SetPaths()[i];
+    // The sets saved before it are taken back with everything else.
+    for (const std::string& path : SetPaths())
+        EXPECT_EQ(ReadFile(path), kSetText) << path;
+    EXPECT_EQ(GetFileAttributesA((Host + "\\German").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(f.CloseBtnX.Enabled());
     EXPECT_EQ(GetFocus(), f.CloseBtnX.Handle());
     EXPECT_LT(f.ProgressBar.Position(), f.ProgressBar.Max());

@@ -301,7 +301,8 @@ TEST_F(SetupExeTest, FailedCopiesExitWith2) {
     EXPECT_EQ(ReadFile(StdSet()), kStdDone);
 }
 
-TEST_F(SetupExeTest, ASetThatCannotBeSavedExitsWith3) {
+TEST_F(SetupExeTest, ASetThatCannotBeSavedTakesTheRunBackAndExitsWith3) {
+    const std::string before = Snapshot(Root + "host y");
     for (const char* mode : {"/VERYSILENT", "/SILENT"}) {
         SCOPED_TRACE(mode);
         TSetupProcessResult result;
@@ -312,17 +313,24 @@ TEST_F(SetupExeTest, ASetThatCannotBeSavedExitsWith3) {
         }
         EXPECT_EQ(result.ExitCode, kExitSetNotSaved);
         EXPECT_TRUE(result.BoxTexts.empty());
-        EXPECT_EQ(ReadFile(StdSet()), kStd);
-        // The run's line, then the text of the message box that was not shown.
+        EXPECT_EQ(Snapshot(Root + "host y"), before);
+        // The run's line, each step of taking it back, then the text of the message box that
+        // was not shown.
         const std::string log = ReadFile(Log);
         const std::string head = LogBytes({Host + "\\German.lang", Host + "\\German\\guide.txt"});
         ASSERT_EQ(log.substr(0, head.size()), head);
         const std::string rest = log.substr(head.size());
         const std::size_t lineEnd = rest.find("\r\n");
         ASSERT_NE(lineEnd, std::string::npos) << rest;
-        const std::string error = rest.substr(lineEnd + 2, rest.size() - lineEnd - 4);
+        const std::string prefix = SetNotSavedLine("");
+        ASSERT_EQ(rest.substr(0, prefix.size()), prefix) << rest;
+        const std::string error = rest.substr(prefix.size(), lineEnd - prefix.size());
         EXPECT_NE(error.find("std.ini"), std::string::npos) << rest;
-        EXPECT_EQ(rest, LogBytes({SetNotSavedLine(error), error}));
+        EXPECT_EQ(rest,
+                  LogBytes({SetNotSavedLine(error), RemovedLine(Host + "\\German\\T\\a.tpl"),
+                            RemovedLine(Host + "\\German\\guide.txt"),
+                            RemovedLine(Host + "\\German.lang"), RemovedLine(Host + "\\German\\T"),
+                            RemovedLine(Host + "\\German"), TakenBackLine(0), error}));
     }
 }
 
@@ -332,8 +340,134 @@ TEST_F(SetupExeTest, AKilledRunLeavesTheLinesLoggedUpToThen) {
         "/VERYSILENT /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log), TWindowAction::KillAtFirstBox);
     EXPECT_EQ(result.ExitCode, -1);
     ASSERT_EQ(result.BoxTexts.size(), 1u);
-    EXPECT_EQ(ReadFile(Log), LogBytes({Host + "\\German.lang", Host + "\\German\\guide.txt",
-                                       SetNotSavedLine(result.BoxTexts[0])}));
+    EXPECT_EQ(
+        ReadFile(Log),
+        LogBytes({Host + "\\German.lang", Host + "\\German\\guide.txt",
+                  SetNotSavedLine(result.BoxTexts[0]), RemovedLine(Host + "\\German\\T\\a.tpl"),
+                  RemovedLine(Host + "\\German\\guide.txt"), RemovedLine(Host + "\\German.lang"),
+                  RemovedLine(Host + "\\German\\T"), RemovedLine(Host + "\\German"),
+                  TakenBackLine(0)}));
+}
+
+TEST_F(SetupExeTest, UndoTakesBackTheLastRunOnce) {
+    const std::string before = Snapshot(Root + "host y");
+    ASSERT_EQ(Run("/VERYSILENT /DIR=" + Quoted(Host) + " /SETS=all").ExitCode, kExitInstalled);
+    ASSERT_EQ(ReadFile(MineSet()), kMineDone);
+
+    TSetupProcessResult result =
+        Run("/VERYSILENT /UNDO /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log));
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    EXPECT_FALSE(result.ShowedWindow);
+    EXPECT_EQ(ReadFile(Log),
+              LogBytes({RestoredLine(MineSet()), RestoredLine(StdSet()),
+                        RemovedLine(Host + "\\German\\T\\a.tpl"),
+                        RemovedLine(Host + "\\German\\guide.txt"),
+                        RemovedLine(Host + "\\German.lang"), RemovedLine(Host + "\\German\\T"),
+                        RemovedLine(Host + "\\German"), UndoneLine(0)}));
+    EXPECT_EQ(Snapshot(Root + "host y"), before);
+
+    result = Run("/SILENT /UNDO /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log));
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    EXPECT_TRUE(result.ShowedProgressPage);
+    EXPECT_EQ(ReadFile(Log), LogBytes({NothingToUndoLine(Host)}));
+    EXPECT_EQ(Snapshot(Root + "host y"), before);
+}
+
+TEST_F(SetupExeTest, UndoKeepsAValueTheUserChangedSince) {
+    ASSERT_EQ(Run("/VERYSILENT /DIR=" + Quoted(Host) + " /SETS=all").ExitCode, kExitInstalled);
+    const std::string mine = "[General]\r\nName=Mine\r\n[Preferences]\r\nLanguage=Italian.lang\r\n";
+    WriteFile(MineSet(), mine);
+
+    const TSetupProcessResult result =
+        Run("/VERYSILENT /UNDO /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log));
+
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    EXPECT_EQ(ReadFile(Log),
+              LogBytes({ValueKeptLine("Language", MineSet()), RestoredLine(StdSet()),
+                        RemovedLine(Host + "\\German\\T\\a.tpl"),
+                        RemovedLine(Host + "\\German\\guide.txt"),
+                        RemovedLine(Host + "\\German.lang"), RemovedLine(Host + "\\German\\T"),
+                        RemovedLine(Host + "\\German"), UndoneLine(0)}));
+    EXPECT_EQ(ReadFile(MineSet()), mine);
+    EXPECT_EQ(ReadFile(StdSet()), kStd);
+}
+
+// Started, and ended from outside once its log shows that it copies the template tree.
+int RunAndKill(const std::string& Program, const std::string& Arguments, const std::string& Log,
+               const std::string& KillAtLine) {
+    std::string command = "\"" + Program + "\" " + Arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return -2;
+    int waited = 0;
+    while (ReadFile(Log).find(KillAtLine + "\r\n") == std::string::npos && waited < 30000 &&
+           WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+        Sleep(5);
+        waited += 5;
+    }
+    TerminateProcess(process.hProcess, 99);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return static_cast<int>(code);
+}
+
+TEST_F(SetupExeTest, StartAfterAKilledRunFirstTakesItBack) {
+    // Enough templates that the run is still copying them when it is ended.
+    for (int i = 0; i < 1500; ++i)
+        WriteFile(Pack + "data\\T\\many\\t" + std::to_string(i) + ".tpl", "t");
+    WriteFile(Host + "\\German.lang", "old");
+    const std::string before = Snapshot(Root + "host y");
+    const std::string run = "/VERYSILENT /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log);
+    ASSERT_EQ(RunAndKill(Pack + "Setup.exe", run, Log, Host + "\\German\\guide.txt"), 99);
+    ASSERT_NE(Snapshot(Root + "host y"), before);
+
+    // /UNDO starts as every run does: it takes back the run that did not finish, then finds
+    // nothing finished to take back.
+    TSetupProcessResult result =
+        Run("/VERYSILENT /UNDO /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log));
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    const std::string log = ReadFile(Log);
+    const std::string first = LogBytes({UnfinishedRunLine(Host)});
+    const std::string last = LogBytes({TakenBackLine(0), NothingToUndoLine(Host)});
+    ASSERT_GT(log.size(), first.size() + last.size());
+    EXPECT_EQ(log.substr(0, first.size()), first);
+    EXPECT_EQ(log.substr(log.size() - last.size()), last);
+    // Between them the old language file comes back, and what the killed run had added so far
+    // (files, a temporary file, folders) goes; how much that is depends on the moment.
+    const std::string middle = log.substr(first.size(), log.size() - first.size() - last.size());
+    const std::string removed = RemovedLine(Host + "\\").substr(0, RemovedLine(Host).size());
+    int restored = 0;
+    for (std::size_t at = 0; at < middle.size();) {
+        const std::size_t end = middle.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = middle.substr(at, end - at);
+        if (line == RestoredLine(Host + "\\German.lang"))
+            ++restored;
+        else
+            EXPECT_EQ(line.substr(0, removed.size()), removed) << line;
+        at = end + 2;
+    }
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(Snapshot(Root + "host y"), before);
+
+    // The next installation after a kill runs as on an untouched host.
+    ASSERT_EQ(RunAndKill(Pack + "Setup.exe", run, Log, Host + "\\German\\guide.txt"), 99);
+    result = Run(run);
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    const std::string installed = ReadFile(Log);
+    const std::string whole = LogBytes({Host + "\\German.lang", Host + "\\German\\guide.txt",
+                                        Host + "\\T\\ ...", "", "Fertig \xC3\xA4"});
+    EXPECT_EQ(installed.substr(0, first.size()), first);
+    ASSERT_GT(installed.size(), whole.size());
+    EXPECT_EQ(installed.substr(installed.size() - whole.size()), whole);
+    EXPECT_EQ(ReadFile(StdSet()), kStdDone);
+    EXPECT_EQ(ReadFile(Host + "\\German.lang"), LanguageFileBytes());
 }
 
 TEST_F(SetupExeTest, BadCommandLinesExitWith4AndChangeNothing) {

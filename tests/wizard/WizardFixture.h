@@ -29,6 +29,8 @@ class TMessageBoxWatcher {
     TMessageBoxWatcher();
     ~TMessageBoxWatcher();
     std::vector<std::string> Texts() const;
+    // The button pressed in each box: OK, also for a Yes/No box, where it counts as No.
+    std::atomic<int> Answer{IDOK};
 
   private:
     void Watch();

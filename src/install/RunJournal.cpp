@@ -1,0 +1,324 @@
+#include "install/RunJournal.h"
+
+#include "common/FileHandle.h"
+#include "common/Paths.h"
+#include "common/SetupError.h"
+#include "inistore/FileAccess.h"
+#include "inistore/INIStringList.h"
+#include "install/FileSearch.h"
+#include "install/ItemCopier.h"
+#include "install/PreferenceValues.h"
+#include "pack/ProgressTexts.h"
+
+#include <windows.h>
+
+#include <exception>
+
+namespace {
+constexpr const char* kJournalFolderName = "SetupJournal";
+constexpr const char* kRecordName = "journal";
+
+// The journal's copies: old bytes of file i ("f<i>") and of set i ("s<i>"), new bytes of a
+// saved set ("n<i>").
+std::string CopyName(const std::string& Folder, char Kind, std::size_t Index) {
+    return Folder + Kind + std::to_string(Index);
+}
+
+[[noreturn]] void Fail(const char* What, const std::string& Path, unsigned long Code) {
+    const std::string text = std::string(What) + " \"" + Path + "\". " + SysErrorMessage(Code);
+    SetLastError(Code); // for a caller that tells the reasons apart
+    throw ESetupError(text);
+}
+
+// Copies Source to Target and forces Target's bytes to the disk.
+void CopyFlushed(const std::string& Source, const std::string& Target) {
+    if (!CopyFileA(Source.c_str(), Target.c_str(), FALSE))
+        Fail("Cannot copy file", Source, GetLastError());
+    const THandle file(
+        CreateFileA(Target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.Valid() || !FlushFileBuffers(file.Get()))
+        Fail("Cannot create file", Target, GetLastError());
+}
+
+bool IsFile(const std::string& Path) {
+    const DWORD attributes = GetFileAttributesA(Path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// True when both files can be read and hold the same bytes.
+bool SameBytes(const std::string& A, const std::string& B) {
+    const THandle a(CreateFileA(A.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const THandle b(CreateFileA(B.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER sizeA{}, sizeB{};
+    if (!a.Valid() || !b.Valid() || !GetFileSizeEx(a.Get(), &sizeA) ||
+        !GetFileSizeEx(b.Get(), &sizeB) || sizeA.QuadPart != sizeB.QuadPart)
+        return false;
+    std::string bufferA(1 << 16, '\0'), bufferB(1 << 16, '\0');
+    for (;;) {
+        DWORD readA = 0, readB = 0;
+        if (!ReadFile(a.Get(), bufferA.data(), static_cast<DWORD>(bufferA.size()), &readA,
+                      nullptr) ||
+            !ReadFile(b.Get(), bufferB.data(), static_cast<DWORD>(bufferB.size()), &readB,
+                      nullptr) ||
+            readA != readB)
+            return false;
+        if (readA == 0)
+            return true;
+        if (bufferA.compare(0, readA, bufferB, 0, readB) != 0)
+            return false;
+    }
+}
+
+bool SameBytes(const std::string& Path, const std::string& Bytes, bool& Readable) {
+    try {
+        const std::string current = ReadWholeFile(Path);
+        Readable = true;
+        return current == Bytes;
+    } catch (const std::exception&) {
+        Readable = false;
+        return false;
+    }
+}
+
+// Runs one step of taking back: its line, or the line of its failure, which is counted.
+class TTakeBackSteps {
+  public:
+    explicit TTakeBackSteps(TProgressSink& Sink) : FSink(Sink) {}
+    TProgressSink& Sink() { return FSink; }
+    int Failures() const { return FFailures; }
+
+    void Remove(const std::string& Path) {
+        if (DeleteFileA(Path.c_str()))
+            FSink.ShowInfo(RemovedLine(Path), false);
+        else
+            Failed(NotRemovedLine(Path, SysErrorMessage(GetLastError())));
+    }
+    void RemoveFolder(const std::string& Path) {
+        if (RemoveDirectoryA(Path.c_str()))
+            FSink.ShowInfo(RemovedLine(Path), false);
+        else
+            Failed(NotRemovedLine(Path, SysErrorMessage(GetLastError())));
+    }
+    void RestoreFrom(const std::string& Copy, const std::string& Path) {
+        try {
+            RestoreFile(Copy, Path);
+            FSink.ShowInfo(RestoredLine(Path), false);
+        } catch (const std::exception& error) {
+            Failed(NotRestoredLine(Path, error.what()));
+        }
+    }
+    void RestoreBytes(const std::string& Bytes, const std::string& Path) {
+        try {
+            ReplaceWholeFile(Path, Bytes);
+            FSink.ShowInfo(RestoredLine(Path), false);
+        } catch (const std::exception& error) {
+            Failed(NotRestoredLine(Path, error.what()));
+        }
+    }
+    void Failed(const std::string& Line) {
+        FSink.ShowInfo(Line, false);
+        ++FFailures;
+    }
+    // A temporary file that a copy or save cut short left beside Path.
+    void RemoveLeftover(const std::string& Path) {
+        const std::string temporary = TemporaryFileName(Path);
+        if (IsFile(temporary))
+            Remove(temporary);
+    }
+
+  private:
+    TProgressSink& FSink;
+    int FFailures = 0;
+};
+
+// Puts back everything the record says the run was about to change; the record's own folder
+// holds the old bytes.
+// With OnlySaved (the run itself, which knows), only the sets it saved are put back; after a
+// crash every set that differs from its old bytes is.
+int TakeBackRecord(const std::string& HostDir, const TJournalRecord& Record, bool OnlySaved,
+                   TProgressSink& Sink) {
+    const std::string folder = JournalFolder(HostDir);
+    TTakeBackSteps steps(Sink);
+    for (std::size_t i = Record.Sets.size(); i-- > 0;) {
+        const std::string& path = Record.Sets[i].Path;
+        steps.RemoveLeftover(path);
+        if (OnlySaved && !Record.Sets[i].Saved)
+            continue;
+        std::string old;
+        try {
+            old = ReadWholeFile(CopyName(folder, 's', i));
+        } catch (const std::exception& error) {
+            steps.Failed(NotRestoredLine(path, error.what()));
+            continue;
+        }
+        bool readable = false;
+        if (!SameBytes(path, old, readable))
+            steps.RestoreBytes(old, path);
+    }
+    for (std::size_t i = Record.Files.size(); i-- > 0;) {
+        const TJournalFile& file = Record.Files[i];
+        steps.RemoveLeftover(file.Path);
+        if (file.Locked)
+            continue;
+        if (file.Existed) {
+            const std::string copy = CopyName(folder, 'f', i);
+            if (!SameBytes(copy, file.Path))
+                steps.RestoreFrom(copy, file.Path);
+        } else if (IsFile(file.Path)) {
+            steps.Remove(file.Path);
+        }
+    }
+    for (std::size_t i = Record.Folders.size(); i-- > 0;)
+        if (DirectoryExists(Record.Folders[i]))
+            steps.RemoveFolder(Record.Folders[i]);
+    Sink.ShowInfo(TakenBackLine(steps.Failures()), false);
+    // A journal whose taking back failed stays, so that the next start tries again.
+    if (steps.Failures() == 0)
+        RemoveJournal(HostDir);
+    return steps.Failures();
+}
+} // namespace
+
+std::string JournalFolder(const std::string& HostDir) {
+    return AddBackslash(AddBackslash(HostDir) + kJournalFolderName);
+}
+
+bool FileStamp(const std::string& Path, std::uint64_t& Size, std::uint64_t& Time) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    Size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    Time = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+           data.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
+void RestoreFile(const std::string& Source, const std::string& Target) {
+    const std::string temporary = TemporaryFileName(Target);
+    if (!CopyFileA(Source.c_str(), temporary.c_str(), FALSE))
+        Fail("Cannot create file", Target, GetLastError());
+    if (!MoveFileExA(temporary.c_str(), Target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        DeleteFileA(temporary.c_str());
+        Fail("Cannot create file", Target, error);
+    }
+}
+
+bool ReadJournal(const std::string& HostDir, TJournalRecord& Record) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(JournalFolder(HostDir) + kRecordName);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return DecodeJournal(bytes, Record);
+}
+
+bool RemoveJournal(const std::string& HostDir) {
+    const std::string folder = JournalFolder(HostDir);
+    if (!DirectoryExists(folder))
+        return true;
+    // The record first: without it the copies mean nothing, so a crash in between is harmless.
+    DeleteFileA((folder + kRecordName).c_str());
+    std::vector<std::string> names;
+    for (TFileSearch search(folder + "*"); search.Found(); search.Next())
+        if (!search.IsFolder())
+            names.push_back(search.Name());
+    for (const std::string& name : names)
+        DeleteFileA((folder + name).c_str());
+    return RemoveDirectoryA(RemoveBackslash(folder).c_str()) != 0;
+}
+
+int TakeBackUnfinishedRun(const std::string& HostDir, TProgressSink& Sink) {
+    TJournalRecord record;
+    if (!ReadJournal(HostDir, record)) {
+        // Copies without a record: the run stopped before its first change.
+        RemoveJournal(HostDir);
+        return 0;
+    }
+    if (record.Finished)
+        return 0;
+    Sink.ShowInfo(UnfinishedRunLine(RemoveBackslash(HostDir)), false);
+    return TakeBackRecord(HostDir, record, false, Sink);
+}
+
+TRunJournal::TRunJournal(std::string HostDir)
+    : FHostDir(std::move(HostDir)), FFolder(JournalFolder(FHostDir)) {}
+
+void TRunJournal::Begin(const TJournalPlan& Plan) {
+    RemoveJournal(FHostDir);
+    FRecord = TJournalRecord();
+    FLocked.clear();
+    try {
+        if (!CreateDirectoryA(RemoveBackslash(FFolder).c_str(), nullptr) &&
+            !DirectoryExists(FFolder))
+            Fail("Cannot create folder", RemoveBackslash(FFolder), GetLastError());
+        FRecord.Folders = Plan.Folders;
+        FRecord.Files.reserve(Plan.Files.size());
+        for (std::size_t i = 0; i < Plan.Files.size(); ++i) {
+            TJournalFile file;
+            file.Path = Plan.Files[i];
+            // A file in a folder that the run creates cannot exist yet.
+            const bool inNewFolder = i < Plan.InNewFolder.size() && Plan.InNewFolder[i];
+            file.Existed = !inNewFolder && IsFile(file.Path);
+            if (file.Existed) {
+                try {
+                    CopyFlushed(file.Path, CopyName(FFolder, 'f', i));
+                } catch (const ESetupError&) {
+                    // Held open by another program: it cannot be kept, so it is not replaced.
+                    const unsigned long error = LastSystemError();
+                    if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION &&
+                        error != ERROR_ACCESS_DENIED)
+                        throw;
+                    file.Locked = true;
+                    FLocked.emplace(file.Path, error);
+                }
+            }
+            FRecord.Files.push_back(std::move(file));
+        }
+        for (std::size_t i = 0; i < Plan.Sets.size(); ++i) {
+            ReplaceWholeFile(CopyName(FFolder, 's', i), ReadWholeFile(Plan.Sets[i]));
+            FRecord.Sets.push_back({Plan.Sets[i], false, {}});
+        }
+        ReplaceWholeFile(FFolder + kRecordName, EncodeJournal(FRecord));
+    } catch (...) {
+        RemoveJournal(FHostDir);
+        throw;
+    }
+}
+
+void TRunJournal::Finish(const std::vector<const TINIStringList*>& Saved) {
+    for (TJournalFile& file : FRecord.Files)
+        file.Stamped = FileStamp(file.Path, file.Size, file.Time);
+    FinishSets(Saved);
+}
+
+void TRunJournal::FinishSets(const std::vector<const TINIStringList*>& Saved) {
+    for (std::size_t i = 0; i < FRecord.Sets.size() && i < Saved.size(); ++i) {
+        if (Saved[i] == nullptr) {
+            FRecord.Sets[i].Saved = false;
+            continue;
+        }
+        TJournalSet& set = FRecord.Sets[i];
+        const std::string text = Saved[i]->Text();
+        ReplaceWholeFile(CopyName(FFolder, 'n', i), text);
+        TINIStringList old;
+        old.SetText(ReadWholeFile(CopyName(FFolder, 's', i)));
+        set.Values = ChangedPreferenceValues(old, *Saved[i]);
+        set.Saved = true;
+    }
+    FRecord.Finished = true;
+    ReplaceWholeFile(FFolder + kRecordName, EncodeJournal(FRecord));
+}
+
+void TRunJournal::SetSaved(std::size_t Set) {
+    FRecord.Sets.at(Set).Saved = true;
+}
+
+int TRunJournal::TakeBack(TProgressSink& Sink) {
+    return TakeBackRecord(FHostDir, FRecord, true, Sink);
+}
