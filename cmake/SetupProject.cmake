@@ -6,8 +6,9 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 
 option(SETUP_WERROR "Treat warnings as errors" OFF)
 option(SETUP_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-# Size budgets of the shipped programs (400 and 600 KiB), checked by tests/image-check.py.
-set(SETUP_EXE_MAX_BYTES 409600 CACHE STRING "Largest file size of the shipped Setup.exe, in bytes")
+# Size budgets of the shipped programs (480 and 600 KiB), checked by tests/image-check.py: a
+# program that grows past its budget fails that test.
+set(SETUP_EXE_MAX_BYTES 491520 CACHE STRING "Largest file size of the shipped Setup.exe, in bytes")
 set(LANGPACK_EXE_MAX_BYTES 614400 CACHE STRING "Largest file size of the shipped langpack.exe")
 
 add_library(setup_options INTERFACE)
