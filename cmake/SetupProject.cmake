@@ -6,10 +6,10 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 
 option(SETUP_WERROR "Treat warnings as errors" OFF)
 option(SETUP_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-# Size budgets of the shipped programs (480 and 600 KiB), checked by tests/image-check.py: a
+# Size budgets of the shipped programs (400 and 600 KB), checked by tests/image-check.py: a
 # program that grows past its budget fails that test.
-set(SETUP_EXE_MAX_BYTES 491520 CACHE STRING "Largest file size of the shipped Setup.exe, in bytes")
-set(LANGPACK_EXE_MAX_BYTES 614400 CACHE STRING "Largest file size of the shipped langpack.exe")
+set(SETUP_EXE_MAX_BYTES 400000 CACHE STRING "Largest file size of the shipped Setup.exe, in bytes")
+set(LANGPACK_EXE_MAX_BYTES 600000 CACHE STRING "Largest file size of the shipped langpack.exe")
 
 add_library(setup_options INTERFACE)
 target_compile_options(setup_options INTERFACE -Wall -Wextra $<$<BOOL:${SETUP_WERROR}>:-Werror>)
@@ -28,6 +28,14 @@ if(WIN32)
                            -ffile-prefix-map=${CMAKE_BINARY_DIR}=build
                            -ffile-prefix-map=${PROJECT_SOURCE_DIR}=source)
     target_link_options(setup_options INTERFACE -Wl,--no-insert-timestamp)
+    if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+        # The shipped programs are optimised as a whole at link time (setup_shipped_program);
+        # the objects also hold ordinary code, which every other program links as usual.
+        target_compile_options(setup_options INTERFACE -flto -ffat-lto-objects)
+        target_link_options(setup_options INTERFACE
+                            $<$<NOT:$<BOOL:$<TARGET_PROPERTY:SETUP_WHOLE_PROGRAM>>>:-fno-lto>)
+        find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    endif()
 endif()
 if(SETUP_SANITIZE)
     target_compile_options(setup_options INTERFACE -fsanitize=address,undefined
@@ -159,6 +167,14 @@ function(setup_shipped_program target)
     setup_safe_dll_loading(${target})
     target_link_libraries(${target} PRIVATE shipped_runtime)
     if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+        # One partition: this compiler fails inside its link-time optimiser when the program is
+        # split into several.
+        set_target_properties(${target} PROPERTIES SETUP_WHOLE_PROGRAM ON)
+        target_link_options(${target} PRIVATE -flto -flto-partition=one)
+        if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+            set_target_properties(${target} PROPERTIES RULE_LAUNCH_LINK
+                                  "${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/link-unwind.py")
+        endif()
         # strip would otherwise write the time of day into the image header.
         add_custom_command(TARGET ${target} POST_BUILD
                            COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_STRIP}
