@@ -233,17 +233,17 @@ bool RemoveJournal(const std::string& HostDir) {
     return RemoveDirectoryA(RemoveBackslash(folder).c_str()) != 0;
 }
 
-int TakeBackUnfinishedRun(const std::string& HostDir, TProgressSink& Sink) {
+TUnfinishedRun TakeBackUnfinishedRun(const std::string& HostDir, TProgressSink& Sink) {
     TJournalRecord record;
     if (!ReadJournal(HostDir, record)) {
         // Copies without a record: the run stopped before its first change.
         RemoveJournal(HostDir);
-        return 0;
+        return {};
     }
     if (record.Finished)
-        return 0;
+        return {};
     Sink.ShowInfo(UnfinishedRunLine(RemoveBackslash(HostDir)), false);
-    return TakeBackRecord(HostDir, record, false, Sink);
+    return {true, TakeBackRecord(HostDir, record, false, Sink)};
 }
 
 TRunJournal::TRunJournal(std::string HostDir)

@@ -78,9 +78,14 @@ bool ReadJournal(const std::string& HostDir, TJournalRecord& Record);
 // Removes the journal of HostDir and its folder; false when something of it stays.
 bool RemoveJournal(const std::string& HostDir);
 
+// What TakeBackUnfinishedRun found and did.
+struct TUnfinishedRun {
+    bool Found = false; // HostDir held the journal of a run that did not finish
+    int Failures = 0;   // steps of taking it back that failed (its journal then stays)
+};
 // Takes back a run into HostDir that did not finish (killed, or the power lost), with a first
-// line saying so. Returns its failed steps; 0 also when there is none.
-int TakeBackUnfinishedRun(const std::string& HostDir, TProgressSink& Sink);
+// line saying so. Without one, no line and nothing Found.
+TUnfinishedRun TakeBackUnfinishedRun(const std::string& HostDir, TProgressSink& Sink);
 
 // Size and last-write time of a file; false when it is missing or no file.
 bool FileStamp(const std::string& Path, std::uint64_t& Size, std::uint64_t& Time);

@@ -123,7 +123,7 @@ class TUndo {
 
 TUndoResult UndoLastRun(const std::string& HostDir, TProgressSink& Sink) {
     TUndoResult result;
-    result.Failures = TakeBackUnfinishedRun(HostDir, Sink);
+    result.Failures = TakeBackUnfinishedRun(HostDir, Sink).Failures;
     TJournalRecord record;
     if (!ReadJournal(HostDir, record) || !record.Finished) {
         Sink.ShowInfo(NothingToUndoLine(RemoveBackslash(HostDir)), false);

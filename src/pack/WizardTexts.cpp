@@ -33,6 +33,13 @@ const TTextRowInfo kTextRows[] = {
      TDefaultSource::BuiltIn, false},
     {"CANCELRUN", "SetupForm", "CancelRunQuestion", "Stop the installation and undo its changes?",
      TDefaultSource::BuiltIn, false},
+    {"RUNTAKENBACK", "SetupForm", "RunTakenBackMessage",
+     "An earlier installation into this folder did not finish. Its changes have been taken back.",
+     TDefaultSource::BuiltIn, false},
+    {"RUNNOTTAKENBACK", "SetupForm", "RunNotTakenBackMessage",
+     "An earlier installation into this folder did not finish, and not all of its changes could "
+     "be taken back. Setup tries again when it installs.",
+     TDefaultSource::BuiltIn, false},
 };
 static_assert(sizeof(kTextRows) / sizeof(kTextRows[0]) == kLastTextRow - kFirstTextRow + 1);
 

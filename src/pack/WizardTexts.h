@@ -40,9 +40,11 @@ enum TTextRow {
     kRowSelectAll,           // "Select all" in the context menu of the progress log
     kRowLanguageFileDamaged, // the message when start-up finds a language file of no use
     kRowCancelRun,           // the question before a running installation is stopped and undone
+    kRowRunTakenBack,        // the message when start-up has taken back a run that did not finish
+    kRowRunNotTakenBack,     // the same when a step of taking it back failed
 };
 constexpr int kFirstTextRow = kRowManual;
-constexpr int kLastTextRow = kRowCancelRun;
+constexpr int kLastTextRow = kRowRunNotTakenBack;
 
 // Where a row's default text comes from.
 enum class TDefaultSource {

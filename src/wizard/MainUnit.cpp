@@ -6,6 +6,7 @@
 #include "install/AppPaths.h"
 #include "install/HostLocations.h"
 #include "install/InstallRun.h"
+#include "install/RunJournal.h"
 #include "install/UndoRun.h"
 #include "options/SetupOptions.h"
 #include "pack/OfferedItems.h"
@@ -48,6 +49,25 @@ TPictureButtonArgs NavButton(HWND Page, int Left, TButtonGlyph Glyph, const char
     args.Enabled = Enabled;
     return args;
 }
+
+// The form's progress log for start-up's lines: cleared before the first, as before a run, so
+// that the design text goes.
+class TStartUpLog : public TProgressSink {
+  public:
+    explicit TStartUpLog(TSetupForm& Form) : FForm(Form) {}
+    void ShowInfo(const std::string& Text, bool SameLine) override {
+        if (!FCleared) {
+            FForm.InfoText.Clear();
+            FForm.ScrollBox.ContentChanged();
+            FCleared = true;
+        }
+        FForm.ShowInfo(Text, SameLine);
+    }
+
+  private:
+    TSetupForm& FForm;
+    bool FCleared = false;
+};
 } // namespace
 
 TSetupForm::TSetupForm(const TWizardStart& Start) : ExitCode(kExitCancelled), FStart(Start) {
@@ -244,6 +264,25 @@ void TSetupForm::FormCreate() {
     PageControl.SetActivePage(TabSheet1);
     // May throw for a registered command that is not text; PathEdit then keeps its text.
     ProposeHostFolder();
+    TakeBackAnUnfinishedRun();
+}
+
+// A run into the proposed folder that was killed or lost its power left the host half changed:
+// it goes back before the user works with the wizard, with its lines in the progress log (and
+// the log file). The run that Finish starts takes back once more whatever failed here, and a
+// run into another folder does so there. /SILENT and /UNDO start with their run, which does it.
+void TSetupForm::TakeBackAnUnfinishedRun() {
+    const std::string hostDir = PathEdit.Text();
+    if (!Interactive() || hostDir.empty())
+        return;
+    TStartUpLog log(*this);
+    const TUnfinishedRun run = TakeBackUnfinishedRun(hostDir, log);
+    if (!run.Found)
+        return;
+    if (run.Failures == 0)
+        Application.ShowMessage(TranslateRow(FPack, kRowRunTakenBack), MB_OK | MB_ICONINFORMATION);
+    else
+        Application.ShowMessage(TranslateRow(FPack, kRowRunNotTakenBack), MB_OK | MB_ICONWARNING);
 }
 
 // Reads setup.ini, the data folder and the language file into the pack. Without setup.ini or a

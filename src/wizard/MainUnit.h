@@ -172,7 +172,12 @@ class TSetupForm : public TForm, public TProgressSink {
     void ProposeHostFolder();
     void FillPreferenceSets();
 
-    bool CancelOffered() const { return !FStart.CloseWhenDone && !FStart.Undo; }
+    // Takes back a run into the proposed host folder that did not finish, and tells the user.
+    void TakeBackAnUnfinishedRun();
+
+    // The wizard that the user works through its pages (not /SILENT, not /UNDO).
+    bool Interactive() const { return !FStart.CloseWhenDone && !FStart.Undo; }
+    bool CancelOffered() const { return Interactive(); }
     std::atomic<bool> FCancel{false};                // the run stops after its current file
     bool FCancelled = false;                         // the run ended because of FCancel
     std::deque<TInstallWorker::TLine> FPendingLines; // taken from the run, not yet shown

@@ -423,4 +423,102 @@ TEST_F(TScenarioTest, EditedHostFolderWithBackAndNext) {
     ExpectOnlyUserDataFolderAdded();
 }
 
+// Cancel on the progress page while the run copies many files, answered from here: Yes stops
+// the run and takes back everything it did, and the program ends with 5; No lets it go on to its
+// end.
+TEST_F(TScenarioTest, CancelWhileTheRunWorks) {
+    const std::string language = Scrambled(LanguageText(GermanHeader()));
+    // Enough files that the run still copies when the question has been answered.
+    const int templates = 4000;
+    TTree pack = {{"data\\German.lang", language}, {"data\\Handbuch.txt", "neu"}};
+    TTree copies = {
+        {"German.lang", language}, {"German\\Handbuch.txt", "neu"}, {"German\\Vorlagen\\", ""}};
+    for (int i = 0; i < templates; ++i) {
+        const std::string folder = "Vorlagen\\f" + std::to_string(i % 20) + "\\";
+        const std::string file = folder + "t" + std::to_string(i) + ".tpl";
+        const std::string bytes = std::string(4096, static_cast<char>('a' + i % 26));
+        pack["data\\" + file] = bytes;
+        copies["German\\" + folder] = "";
+        copies["German\\" + file] = bytes;
+    }
+    WritePack(Lines({"[Setup]", "DataDir=data", "Manual=Handbuch.txt", "Templates=Vorlagen"}),
+              pack);
+    const std::string mineSet = "Preferences\\" + User + "\\Mine.ini";
+    const std::string mine =
+        Lines({"[General]", "Name=Mine", "[Preferences]", "Language=English.lang"});
+    const TTree host = {
+        {"Tessaly.exe", kHostExe},           {"German\\", ""},
+        {"German\\Handbuch.txt", "alt"},     {"Preferences\\", ""},
+        {"Preferences\\Default\\", ""},      {"Preferences\\Default\\Standard.ini", kStandardSet},
+        {"Preferences\\" + User + "\\", ""}, {mineSet, mine},
+    };
+    TTree installed = host;
+    for (const auto& [path, bytes] : copies)
+        installed[path] = bytes;
+    installed["Preferences\\Default\\Standard.ini"] = Lines(
+        {"[General]", "Name=Standard", "[Preferences]", "Language=German.lang", "TabWidth=2"});
+    installed[mineSet] = Lines({"[General]", "Name=Mine", "[Preferences]", "Language=German.lang"});
+
+    const struct {
+        const char* Answer;
+        int Button;
+        DWORD ExitCode;
+        bool Installed;
+    } cases[] = {
+        {"Yes", IDYES, kExitCancelled, false},
+        {"No", IDNO, kExitInstalled, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        RemoveTree(Host);
+        RemoveTree(UserData);
+        WriteHost(host);
+        const TWizardWindow wizard = OpenWizard("Tessaly language pack - Deutsch");
+        Go(wizard, "Next", 2);
+        Go(wizard, "Next", 3);
+        wizard.SetList()->SetChecked(1, true);
+        ASSERT_EQ(wizard.SetList()->Entries(),
+                  (std::vector<std::string>{"[x] Standard", "[x] Mine"}));
+        Go(wizard, "Finish", 4);
+        // Once the run copies the template tree, the page's button still offers to cancel.
+        const std::string head = Joined(
+            {Host + "\\German.lang", Host + "\\German\\Handbuch.txt", Host + "\\Vorlagen\\ ..."});
+        ASSERT_TRUE(WaitFor([&] { return wizard.Log().substr(0, head.size()) == head; }));
+        wizard.Press("Cancel");
+        const HWND box = Setup->WaitForMessageBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(AnswerMessageBox(box, c.Button), "Stop the installation and undo its changes?");
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const HWND close = wizard.Button("Close");
+                return close && IsEnabled(close);
+            },
+            120));
+        const std::string log = wizard.Log();
+        EXPECT_EQ(log.substr(0, head.size()), head);
+        if (c.Installed) {
+            EXPECT_EQ(log, head + "\r\n\r\nDone");
+        } else {
+            // The old manual back, the language file and every template copied so far gone,
+            // then the folders, the last the template tree's own.
+            const std::string end = "\r\nRemoved \"" + Host +
+                                    "\\German\\Vorlagen\"\r\nThe installation was taken back.";
+            ASSERT_GT(log.size(), head.size() + end.size());
+            EXPECT_EQ(log.substr(log.size() - end.size()), end);
+            for (const std::string& line :
+                 {"\r\nRestored \"" + Host + "\\German\\Handbuch.txt\"\r\n",
+                  "\r\nRemoved \"" + Host + "\\German.lang\"\r\n"})
+                EXPECT_NE(log.find(line), std::string::npos) << line;
+        }
+        CloseWizard(wizard, c.ExitCode);
+
+        if (c.Installed)
+            EXPECT_EQ(ReadTreeAfterRun(Host), installed);
+        else
+            EXPECT_EQ(ReadTree(Host), host);
+        ExpectOnlyUserDataFolderAdded();
+        Setup.reset();
+    }
+}
+
 } // namespace

@@ -204,13 +204,13 @@ HWND TSetupProcess::WaitForMessageBox(double Seconds) const {
     return found;
 }
 
-std::string AnswerMessageBox(HWND Box) {
+std::string AnswerMessageBox(HWND Box, int Button) {
     const std::string text = WindowText(GetDlgItem(Box, 0xFFFF));
-    const HWND ok = GetDlgItem(Box, IDOK);
-    if (ok)
-        Press(ok);
+    const HWND button = GetDlgItem(Box, Button);
+    if (button)
+        Press(button);
     else
-        PostMessageA(Box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        PostMessageA(Box, WM_COMMAND, MAKEWPARAM(Button, BN_CLICKED), 0);
     return text;
 }
 

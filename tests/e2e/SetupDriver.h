@@ -57,8 +57,8 @@ class TSetupProcess {
     PROCESS_INFORMATION FInfo{};
 };
 
-// The text of a message box, and its OK button pressed.
-std::string AnswerMessageBox(HWND Box);
+// The text of a message box, and its button Button (IDOK, IDYES, IDNO...) pressed.
+std::string AnswerMessageBox(HWND Box, int Button = IDOK);
 
 // A list view of another process (the preference-set list): the item texts and check boxes,
 // through a buffer in that process, as accessibility tools read it.

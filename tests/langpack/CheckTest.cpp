@@ -22,7 +22,9 @@ const std::string kTranslations = "[Translations]\r\nMANUAL=Handbuch\r\nTEMPLATE
                                   "PREFSETS=S\xE4tze\r\nLANGUAGE=Deutsch\r\nAUTHOR=Anna\r\n"
                                   "PATHLABEL=Ordner\r\nITEMSLABEL=Teile\r\nSELDIR=Ordner "
                                   "w\xE4hlen\r\nDONE=Fertig\r\nCOPY=Kopieren\r\n"
-                                  "SELECTALL=Alles markieren\r\nCANCELRUN=Abbrechen?\r\n";
+                                  "SELECTALL=Alles markieren\r\nCANCELRUN=Abbrechen?\r\n"
+                                  "RUNTAKENBACK=Zurueckgenommen.\r\n"
+                                  "RUNNOTTAKENBACK=Nicht ganz zurueckgenommen.\r\n";
 const std::string kItems = "[Setup]\r\nDataDir=data\r\nManual=guide.txt\r\nTemplates=T\r\n"
                            "Reports=R\r\nFiles=readme.txt\r\nLangFiles=lang\\extra.txt\r\n"
                            "Preferences=prefs.ini\r\n";

@@ -249,7 +249,8 @@ TEST_F(PoTest, CheckAddsTheTotalsAsOneInformationLine) {
     const std::string translations = "[Translations]\r\nMANUAL=a\r\nTEMPLATES=b\r\nREPORTS=c\r\n"
                                      "PREFERENCES=d\r\nPREFSETS=e\r\nLANGUAGE=f\r\nAUTHOR=g\r\n"
                                      "PATHLABEL=h\r\nITEMSLABEL=i\r\nSELDIR=j\r\nDONE=k\r\n"
-                                     "COPY=l\r\nSELECTALL=m\r\nCANCELRUN=n\r\n";
+                                     "COPY=l\r\nSELECTALL=m\r\nCANCELRUN=n\r\n"
+                                     "RUNTAKENBACK=o\r\nRUNNOTTAKENBACK=p\r\n";
     WriteBytes(FDir / "setup.ini", "[Setup]\r\nDataDir=data\r\n" + translations);
     std::filesystem::create_directory(FDir / "data");
     WriteBytes(FDir / "data/German.lang", Scrambled(kGerman));

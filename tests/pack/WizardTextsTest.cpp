@@ -111,7 +111,7 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         "PREFERENCES=S&4...\r\nPREFSETS=S&5...\r\nLANGUAGE=S&6...\r\nAUTHOR=S&7...\r\n"
         "PATHLABEL=S&8...\r\nITEMSLABEL=S&9...\r\nSELDIR=S&10...\r\nDONE=S&11\r\n"
         "COPY=S&12...\r\nSELECTALL=S&13...\r\nLANGFILEDAMAGED=S14\r\n"
-        "CANCELRUN=S&15...\r\n";
+        "CANCELRUN=S&15...\r\nRUNTAKENBACK=S&16...\r\nRUNNOTTAKENBACK=S&17...\r\n";
     const std::string items =
         ItemLines("TessalyForm", "HelpMenu.HelpUsersGuideItem", "", "L&1...") +
         ItemLines("SetupForm", "CopyTemplatesCheck", "", "L&2...") +
@@ -125,7 +125,9 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         ItemLines("TessalyForm", "EditMenu.EditCopyItem", "", "L&12...") +
         ItemLines("TessalyForm", "EditMenu.EditSelectAllItem", "", "L&13...") +
         ItemLines("Messages", "S-LANGUAGE FILE DAMAGED", "", "L14") +
-        ItemLines("SetupForm", "CancelRunQuestion", "", "L&15...");
+        ItemLines("SetupForm", "CancelRunQuestion", "", "L&15...") +
+        ItemLines("SetupForm", "RunTakenBackMessage", "", "L&16...") +
+        ItemLines("SetupForm", "RunNotTakenBackMessage", "", "L&17...");
     const struct {
         TTextRow Row;
         const char *FromSetup, *FromLanguageFile, *FromDefault;
@@ -145,6 +147,12 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         {kRowSelectAll, "S13", "L13", "Select all"},
         {kRowLanguageFileDamaged, "S14", "L14", "Language file damaged!"},
         {kRowCancelRun, "S&15...", "L&15...", "Stop the installation and undo its changes?"},
+        {kRowRunTakenBack, "S&16...", "L&16...",
+         "An earlier installation into this folder did not finish. Its changes have been taken "
+         "back."},
+        {kRowRunNotTakenBack, "S&17...", "L&17...",
+         "An earlier installation into this folder did not finish, and not all of its changes "
+         "could be taken back. Setup tries again when it installs."},
     };
     UseSetupIni(setupIni);
     UseLanguageFile(kHeader + items);

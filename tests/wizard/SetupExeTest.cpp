@@ -64,6 +64,10 @@ std::string LogBytes(const std::vector<std::string>& Lines) {
     return bytes;
 }
 
+// Starts Program and ends it from outside once its log has the line KillAtLine; its exit code.
+int RunAndKill(const std::string& Program, const std::string& Arguments, const std::string& Log,
+               const std::string& KillAtLine);
+
 class SetupExeTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -92,14 +96,31 @@ class SetupExeTest : public ::testing::Test {
         WriteFile(StdSet(), kStd);
         WriteFile(MineSet(), kMine);
     }
+    // An old language file in the host, and a run killed while it copies many templates;
+    // gives the host folder as it was before that run.
+    std::string KillARun() {
+        // Enough templates that the run is still copying them when it is ended.
+        for (int i = 0; i < 1500; ++i)
+            WriteFile(Pack + "data\\T\\many\\t" + std::to_string(i) + ".tpl", "t");
+        WriteFile(Host + "\\German.lang", "old");
+        const std::string before = Snapshot(Root + "host y");
+        EXPECT_EQ(RunAndKill(Pack + "Setup.exe", KilledRun(), Log, Host + "\\German\\guide.txt"),
+                  99);
+        EXPECT_NE(Snapshot(Root + "host y"), before);
+        return before;
+    }
+    std::string KilledRun() const {
+        return "/VERYSILENT /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log);
+    }
     std::string StdSet() const { return Host + "\\Preferences\\Default\\std.ini"; }
     std::string MineSet() const { return Host + "\\Preferences\\" + UserName() + "\\mine.ini"; }
     std::string Quoted(const std::string& Text) const { return "\"" + Text + "\""; }
 
   public: // the tables' cases break the pack through these
     TSetupProcessResult Run(const std::string& Arguments,
-                            TWindowAction Action = TWindowAction::None) {
-        return RunSetupProcess(Pack + "Setup.exe", Arguments, Root, Action);
+                            TWindowAction Action = TWindowAction::None,
+                            const std::function<void()>& AtBox = nullptr) {
+        return RunSetupProcess(Pack + "Setup.exe", Arguments, Root, Action, AtBox);
     }
 
     // The log of a run with the pack as it is, into the sets given.
@@ -417,30 +438,18 @@ int RunAndKill(const std::string& Program, const std::string& Arguments, const s
     return static_cast<int>(code);
 }
 
-TEST_F(SetupExeTest, StartAfterAKilledRunFirstTakesItBack) {
-    // Enough templates that the run is still copying them when it is ended.
-    for (int i = 0; i < 1500; ++i)
-        WriteFile(Pack + "data\\T\\many\\t" + std::to_string(i) + ".tpl", "t");
-    WriteFile(Host + "\\German.lang", "old");
-    const std::string before = Snapshot(Root + "host y");
-    const std::string run = "/VERYSILENT /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log);
-    ASSERT_EQ(RunAndKill(Pack + "Setup.exe", run, Log, Host + "\\German\\guide.txt"), 99);
-    ASSERT_NE(Snapshot(Root + "host y"), before);
-
-    // /UNDO starts as every run does: it takes back the run that did not finish, then finds
-    // nothing finished to take back.
-    TSetupProcessResult result =
-        Run("/VERYSILENT /UNDO /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log));
-    EXPECT_EQ(result.ExitCode, kExitInstalled);
-    const std::string log = ReadFile(Log);
+// The log of a start that took back a run killed while it copied the template tree (its old
+// language file "old"): the line that says so, then the old language file restored and what
+// the run had added so far (files, a temporary file, folders) removed, how much depending on the
+// moment, then Last.
+void ExpectKilledRunTakenBack(const std::string& Log, const std::string& Host,
+                              const std::vector<std::string>& Last) {
     const std::string first = LogBytes({UnfinishedRunLine(Host)});
-    const std::string last = LogBytes({TakenBackLine(0), NothingToUndoLine(Host)});
-    ASSERT_GT(log.size(), first.size() + last.size());
-    EXPECT_EQ(log.substr(0, first.size()), first);
-    EXPECT_EQ(log.substr(log.size() - last.size()), last);
-    // Between them the old language file comes back, and what the killed run had added so far
-    // (files, a temporary file, folders) goes; how much that is depends on the moment.
-    const std::string middle = log.substr(first.size(), log.size() - first.size() - last.size());
+    const std::string last = LogBytes(Last);
+    ASSERT_GT(Log.size(), first.size() + last.size()) << Log;
+    EXPECT_EQ(Log.substr(0, first.size()), first);
+    EXPECT_EQ(Log.substr(Log.size() - last.size()), last);
+    const std::string middle = Log.substr(first.size(), Log.size() - first.size() - last.size());
     const std::string removed = RemovedLine(Host + "\\").substr(0, RemovedLine(Host).size());
     int restored = 0;
     for (std::size_t at = 0; at < middle.size();) {
@@ -454,7 +463,21 @@ TEST_F(SetupExeTest, StartAfterAKilledRunFirstTakesItBack) {
         at = end + 2;
     }
     EXPECT_EQ(restored, 1);
+}
+
+TEST_F(SetupExeTest, StartAfterAKilledRunFirstTakesItBack) {
+    const std::string before = KillARun();
+    ASSERT_FALSE(HasFailure());
+    const std::string run = KilledRun();
+
+    // /UNDO starts as every run does: it takes back the run that did not finish, then finds
+    // nothing finished to take back.
+    TSetupProcessResult result =
+        Run("/VERYSILENT /UNDO /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log));
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    ExpectKilledRunTakenBack(ReadFile(Log), Host, {TakenBackLine(0), NothingToUndoLine(Host)});
     EXPECT_EQ(Snapshot(Root + "host y"), before);
+    const std::string first = LogBytes({UnfinishedRunLine(Host)});
 
     // The next installation after a kill runs as on an untouched host.
     ASSERT_EQ(RunAndKill(Pack + "Setup.exe", run, Log, Host + "\\German\\guide.txt"), 99);
@@ -468,6 +491,33 @@ TEST_F(SetupExeTest, StartAfterAKilledRunFirstTakesItBack) {
     EXPECT_EQ(installed.substr(installed.size() - whole.size()), whole);
     EXPECT_EQ(ReadFile(StdSet()), kStdDone);
     EXPECT_EQ(ReadFile(Host + "\\German.lang"), LanguageFileBytes());
+}
+
+// The wizard takes back a killed run into the folder it proposes before the user sees a page,
+// and says so; its lines go to the log file.
+TEST_F(SetupExeTest, TheWizardTakesBackAKilledRunBeforeItShowsAPage) {
+    const std::string before = KillARun();
+    ASSERT_FALSE(HasFailure());
+    std::vector<std::string> atBoxes;
+    const TSetupProcessResult result =
+        Run("/DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log), TWindowAction::CloseWindow,
+            [&] { atBoxes.push_back(Snapshot(Root + "host y")); });
+    EXPECT_EQ(result.ExitCode, kExitCancelled);
+    EXPECT_EQ(result.BoxTexts,
+              std::vector<std::string>{"An earlier installation into this folder did not "
+                                       "finish. Its changes have been taken back."});
+    // Back already while the message is up, before the wizard's window shows.
+    EXPECT_EQ(atBoxes, std::vector<std::string>{before});
+    EXPECT_TRUE(result.ShowedHostFolderPage);
+    EXPECT_FALSE(result.ShowedProgressPage);
+    ExpectKilledRunTakenBack(ReadFile(Log), Host, {TakenBackLine(0)});
+    EXPECT_EQ(Snapshot(Root + "host y"), before);
+
+    // The journal is gone with the run: the next start has nothing to say.
+    const TSetupProcessResult again =
+        Run("/DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log), TWindowAction::CloseWindow);
+    EXPECT_TRUE(again.BoxTexts.empty());
+    EXPECT_EQ(ReadFile(Log), "");
 }
 
 TEST_F(SetupExeTest, BadCommandLinesExitWith4AndChangeNothing) {

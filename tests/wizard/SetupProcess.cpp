@@ -49,7 +49,8 @@ BOOL CALLBACK NoteVisibleControl(HWND Window, LPARAM Param) {
 } // namespace
 
 TSetupProcessResult RunSetupProcess(const std::string& Program, const std::string& Arguments,
-                                    const std::string& Scratch, TWindowAction Action) {
+                                    const std::string& Scratch, TWindowAction Action,
+                                    const std::function<void()>& AtBox) {
     const std::string outName = Scratch + "\\stdout.txt";
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE out = CreateFileA(outName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
@@ -88,6 +89,8 @@ TSetupProcessResult RunSetupProcess(const std::string& Program, const std::strin
             char text[4096] = {};
             GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
             result.BoxTexts.push_back(text);
+            if (AtBox)
+                AtBox();
             if (Action == TWindowAction::KillAtFirstBox) {
                 TerminateProcess(process.hProcess, 255);
                 WaitForSingleObject(process.hProcess, INFINITE);

@@ -2,6 +2,7 @@
 // Runs the real Setup.exe as its own process, with a command line given byte for byte, and
 // watches its windows: message boxes are recorded and answered with OK.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ enum class TWindowAction {
 };
 
 // Starts Program with the command line "\"Program\" " + Arguments and waits for its end.
+// AtBox, when given, is called while each message box is up, before it is answered.
 TSetupProcessResult RunSetupProcess(const std::string& Program, const std::string& Arguments,
                                     const std::string& Scratch,
-                                    TWindowAction Action = TWindowAction::None);
+                                    TWindowAction Action = TWindowAction::None,
+                                    const std::function<void()>& AtBox = nullptr);

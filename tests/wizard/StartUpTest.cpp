@@ -2,7 +2,11 @@
 
 #include "options/SetupOptions.h"
 
+#include "common/CodePage.h"
+#include "common/SetupError.h"
 #include "install/AppPaths.h"
+#include "install/RunJournal.h"
+#include "pack/ProgressTexts.h"
 #include "translations/Translations.h"
 #include "ui/Application.h"
 #include "wizard/LogFile.h"
@@ -203,6 +207,81 @@ TEST_F(TWizardTest, HostFolderProposedFromTheRegisteredCommand) {
     EXPECT_EQ(form.PathEdit.Text(), "c:\\program files\\");
     EXPECT_EQ(form.PageControl.ActivePage(), &form.TabSheet1);
     EXPECT_EQ(form.Caption(), "Tessaly language pack - Deutsch");
+}
+
+// A run into the folder that start-up proposes that did not finish (its journal as a killed run
+// leaves it) goes back before page 1 is used, with its lines in the progress log and the log
+// file, and a message says so; a step that fails is said too, and the next start tries again.
+TEST_F(TWizardTest, UnfinishedRunInTheProposedFolderIsTakenBackAtStartUp) {
+    WritePack("DataDir=data\r\n");
+    const std::string set = Host + "\\Preferences\\Default\\std.ini";
+    const std::string readme = Host + "\\readme.txt", language = Host + "\\German.lang";
+    const std::string folder = Host + "\\German", guide = folder + "\\guide.txt";
+    const std::string setText = "[General]\r\nName=Std\r\n[Preferences]\r\nLanguage=x.lang\r\n";
+    WriteFile(set, setText);
+    WriteFile(readme, "old");
+    TJournalPlan plan;
+    plan.Files = {language, readme, guide};
+    plan.InNewFolder = {false, false, true};
+    plan.Folders = {folder};
+    plan.Sets = {set};
+    TRunJournal(Host).Begin(plan);
+    WriteFile(language, "new");
+    WriteFile(readme, "new");
+    WriteFile(guide, "guide");
+    WriteFile(set, "[General]\r\nName=Std\r\n[Preferences]\r\nLanguage=German.lang\r\n");
+    const std::string taken = "An earlier installation into this folder did not finish. Its "
+                              "changes have been taken back.";
+    const std::string notTaken = "An earlier installation into this folder did not finish, and "
+                                 "not all of its changes could be taken back. Setup tries again "
+                                 "when it installs.";
+
+    // The registered folder; the language file cannot be removed while another program holds it.
+    const std::string command = "\"" + Host + "\\Tessaly.exe\" \"%1\"";
+    const TRegisteredCommand registered(REG_SZ, std::string(command.c_str(), command.size() + 1));
+    {
+        const THeldFile held(language);
+        TSetupForm& form = CreateForm();
+        EXPECT_EQ(Boxes->Texts(), std::vector<std::string>{notTaken});
+        EXPECT_EQ(form.InfoText.Text(),
+                  UnfinishedRunLine(Host) + "\r\n" + RestoredLine(set) + "\r\n" +
+                      RemovedLine(guide) + "\r\n" + RestoredLine(readme) + "\r\n" +
+                      NotRemovedLine(language, SysErrorMessage(ERROR_SHARING_VIOLATION)) + "\r\n" +
+                      RemovedLine(folder) + "\r\n" + TakenBackLine(1));
+        EXPECT_EQ(form.PathEdit.Text(), Host);
+        EXPECT_EQ(form.PageControl.ActivePage(), &form.TabSheet1);
+        EXPECT_FALSE(Application.Terminated);
+    }
+    TJournalRecord record;
+    EXPECT_TRUE(ReadJournal(Host, record));
+    EXPECT_FALSE(record.Finished);
+
+    // /DIR and /LOG: the next start takes back what is left.
+    const std::string logPath = AppDir() + "start-up log.txt";
+    {
+        TLogFile log;
+        log.Open(logPath);
+        TWizardStart start;
+        start.HostDir = &Host;
+        start.Log = &log;
+        Form.reset();
+        Form = std::make_unique<TSetupForm>(start);
+        EXPECT_EQ(Boxes->Texts(), (std::vector<std::string>{notTaken, taken}));
+        EXPECT_EQ(Form->InfoText.Text(), UnfinishedRunLine(Host) + "\r\n" + RemovedLine(language) +
+                                             "\r\n" + TakenBackLine(0));
+    }
+    EXPECT_EQ(ReadFile(logPath), AnsiToUtf8(Form->InfoText.Text()) + "\r\n");
+    EXPECT_EQ(ReadFile(set), setText);
+    EXPECT_EQ(ReadFile(readme), "old");
+    EXPECT_FALSE(FileExists(language));
+    EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(JournalFolder(Host).c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Nothing left: the next start is a plain one.
+    TSetupForm& form = CreateForm();
+    EXPECT_EQ(Boxes->Texts().size(), 2u);
+    EXPECT_EQ(form.InfoText.Text(), "InfoText");
+    RemoveTree(logPath);
 }
 
 } // namespace
