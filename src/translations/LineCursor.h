@@ -1,0 +1,99 @@
+#pragma once
+// Walks the lines of a text: a line ends at CR LF, a lone CR or a lone LF, and a line end at the
+// very end adds no empty line. Lines are views into the text.
+//
+// The line ends are found 64 bytes at a time and kept as a bit mask, so that taking a line
+// costs a few bit operations instead of a search of its own: a language file has hundreds of
+// thousands of short lines, and a search per line spends most of its time starting and
+// stopping.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+class TLineCursor {
+  public:
+    explicit TLineCursor(std::string_view Text) : FData(Text.data()), FSize(Text.size()) {
+        Seek(0);
+    }
+
+    bool AtEnd() const { return FPos >= FSize; }
+    std::size_t Position() const { return FPos; }
+    // Goes to Pos, the start of a line.
+    void Seek(std::size_t Pos) {
+        FPos = FBlock = Pos;
+        FEnds = Pos < FSize ? LineEnds(Pos) : 0;
+    }
+    // The line at the current position (not AtEnd); moves on to the next line.
+    std::string_view Take() {
+        const std::size_t start = FPos;
+        while (FEnds == 0) {
+            FBlock += kBlock;
+            if (FBlock >= FSize) { // the last line, without a line end
+                FPos = FSize + 1;
+                return {FData + start, FSize - start};
+            }
+            FEnds = LineEnds(FBlock);
+            if (start > FBlock) // the LF of a CR LF that ended the block before
+                FEnds &= FEnds - 1;
+        }
+        const std::size_t stop = FBlock + Lowest(FEnds);
+        FEnds &= FEnds - 1;
+        FPos = stop + 1;
+        if (FData[stop] == '\r' && FPos < FSize && FData[FPos] == '\n') {
+            ++FPos;
+            if (FPos - FBlock <= kBlock) // the LF is in this block: its bit goes too
+                FEnds &= FEnds - 1;
+        }
+        return {FData + start, stop - start};
+    }
+
+  private:
+    static constexpr std::size_t kBlock = 64;
+
+    // Bit i is set when byte Pos + i is a CR or an LF; bytes beyond the text give none.
+    std::uint64_t LineEnds(std::size_t Pos) const {
+        const char* const bytes = FData + Pos;
+        const std::size_t size = FSize - Pos < kBlock ? FSize - Pos : kBlock;
+#ifdef __SSE2__
+        if (size == kBlock) {
+            const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+            std::uint64_t ends = 0;
+            for (std::size_t i = 0; i < kBlock; i += 16) {
+                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+                const __m128i hits =
+                    _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf));
+                ends |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)))
+                        << i;
+            }
+            return ends;
+        }
+#endif
+        std::uint64_t ends = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            if (bytes[i] == '\r' || bytes[i] == '\n')
+                ends |= std::uint64_t{1} << i;
+        return ends;
+    }
+
+    static unsigned Lowest(std::uint64_t Bits) {
+#if defined(__GNUC__) || defined(__clang__)
+        return static_cast<unsigned>(__builtin_ctzll(Bits));
+#else
+        unsigned n = 0;
+        for (; (Bits & 1) == 0; Bits >>= 1)
+            ++n;
+        return n;
+#endif
+    }
+
+    const char* FData;
+    std::size_t FSize;
+    std::size_t FPos = 0;    // where the next line starts
+    std::size_t FBlock = 0;  // where the block of FEnds starts
+    std::uint64_t FEnds = 0; // the line ends in the block from FPos on
+};
