@@ -38,51 +38,56 @@ class TLineCursor {
                 return {FData + start, FSize - start};
             }
             FEnds = LineEnds(FBlock);
-            if (start > FBlock) // the LF of a CR LF that ended the block before
-                FEnds &= FEnds - 1;
         }
         const std::size_t stop = FBlock + Lowest(FEnds);
         FEnds &= FEnds - 1;
         FPos = stop + 1;
-        if (FData[stop] == '\r' && FPos < FSize && FData[FPos] == '\n') {
+        if (FData[stop] == '\r' && FPos < FSize && FData[FPos] == '\n')
             ++FPos;
-            if (FPos - FBlock <= kBlock) // the LF is in this block: its bit goes too
-                FEnds &= FEnds - 1;
-        }
         return {FData + start, stop - start};
     }
 
   private:
-    static constexpr std::size_t kBlock = 64;
+    // A mask as wide as the machine's registers: 64 bytes at a time, 32 on a 32-bit machine.
+    using TEnds = std::size_t;
+    static constexpr std::size_t kBlock = sizeof(TEnds) * 8;
 
-    // Bit i is set when byte Pos + i is a CR or an LF; bytes beyond the text give none.
-    std::uint64_t LineEnds(std::size_t Pos) const {
+    // Bit i is set where a line end begins at byte Pos + i: a CR, or an LF that no CR comes
+    // just before. Bytes beyond the text give none.
+    TEnds LineEnds(std::size_t Pos) const {
         const char* const bytes = FData + Pos;
         const std::size_t size = FSize - Pos < kBlock ? FSize - Pos : kBlock;
+        const TEnds crBefore = Pos > 0 && bytes[-1] == '\r';
 #ifdef __SSE2__
         if (size == kBlock) {
             const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-            std::uint64_t ends = 0;
+            TEnds crs = 0, lfs = 0;
             for (std::size_t i = 0; i < kBlock; i += 16) {
                 const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-                const __m128i hits =
-                    _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf));
-                ends |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)))
-                        << i;
+                crs |= static_cast<TEnds>(
+                           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr))))
+                       << i;
+                lfs |= static_cast<TEnds>(
+                           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf))))
+                       << i;
             }
-            return ends;
+            return crs | (lfs & ~(crs << 1 | crBefore));
         }
 #endif
-        std::uint64_t ends = 0;
+        TEnds ends = 0;
         for (std::size_t i = 0; i < size; ++i)
-            if (bytes[i] == '\r' || bytes[i] == '\n')
-                ends |= std::uint64_t{1} << i;
+            if (bytes[i] == '\r' ||
+                (bytes[i] == '\n' && (i > 0 ? bytes[i - 1] != '\r' : !crBefore)))
+                ends |= TEnds{1} << i;
         return ends;
     }
 
-    static unsigned Lowest(std::uint64_t Bits) {
+    static unsigned Lowest(TEnds Bits) {
 #if defined(__GNUC__) || defined(__clang__)
-        return static_cast<unsigned>(__builtin_ctzll(Bits));
+        if constexpr (sizeof(TEnds) > sizeof(unsigned))
+            return static_cast<unsigned>(__builtin_ctzll(Bits));
+        else
+            return static_cast<unsigned>(__builtin_ctz(Bits));
 #else
         unsigned n = 0;
         for (; (Bits & 1) == 0; Bits >>= 1)
@@ -93,7 +98,7 @@ class TLineCursor {
 
     const char* FData;
     std::size_t FSize;
-    std::size_t FPos = 0;    // where the next line starts
-    std::size_t FBlock = 0;  // where the block of FEnds starts
-    std::uint64_t FEnds = 0; // the line ends in the block from FPos on
+    std::size_t FPos = 0;   // where the next line starts
+    std::size_t FBlock = 0; // where the block of FEnds starts
+    TEnds FEnds = 0;        // the line ends in the block from FPos on
 };
