@@ -15,6 +15,21 @@
 #include <emmintrin.h>
 #endif
 
+// The number of the lowest bit that is set in Bits (not 0).
+template <class TBits> unsigned LowestSetBit(TBits Bits) {
+#if defined(__GNUC__) || defined(__clang__)
+    if constexpr (sizeof(TBits) > sizeof(unsigned))
+        return static_cast<unsigned>(__builtin_ctzll(Bits));
+    else
+        return static_cast<unsigned>(__builtin_ctz(Bits));
+#else
+    unsigned n = 0;
+    for (; (Bits & 1) == 0; Bits >>= 1)
+        ++n;
+    return n;
+#endif
+}
+
 class TLineCursor {
   public:
     explicit TLineCursor(std::string_view Text) : FData(Text.data()), FSize(Text.size()) {
@@ -39,7 +54,7 @@ class TLineCursor {
             }
             FEnds = LineEnds(FBlock);
         }
-        const std::size_t stop = FBlock + Lowest(FEnds);
+        const std::size_t stop = FBlock + LowestSetBit(FEnds);
         FEnds &= FEnds - 1;
         FPos = stop + 1;
         if (FData[stop] == '\r' && FPos < FSize && FData[FPos] == '\n')
@@ -80,20 +95,6 @@ class TLineCursor {
                 (bytes[i] == '\n' && (i > 0 ? bytes[i - 1] != '\r' : !crBefore)))
                 ends |= TEnds{1} << i;
         return ends;
-    }
-
-    static unsigned Lowest(TEnds Bits) {
-#if defined(__GNUC__) || defined(__clang__)
-        if constexpr (sizeof(TEnds) > sizeof(unsigned))
-            return static_cast<unsigned>(__builtin_ctzll(Bits));
-        else
-            return static_cast<unsigned>(__builtin_ctz(Bits));
-#else
-        unsigned n = 0;
-        for (; (Bits & 1) == 0; Bits >>= 1)
-            ++n;
-        return n;
-#endif
     }
 
     const char* FData;

@@ -167,21 +167,55 @@ void TLanguageFile::TParser::ReadItems() {
 }
 
 void TLanguageFile::TParser::ReadItem(std::string_view CountsLine, TTranslateItem& Item) {
-    int counts[kFieldCount];
-    std::size_t known = 0; // the fields that have a count; the item ends at the first that has none
-    if (CountsLine.size() >= 2 + 2 * kFieldCount &&
-        std::all_of(CountsLine.begin() + 2, CountsLine.begin() + 2 + 2 * kFieldCount,
-                    [](char C) { return C >= '0' && C <= '9'; })) {
-        for (; known < kFieldCount; ++known)
-            counts[known] =
-                (CountsLine[2 + 2 * known] - '0') * 10 + CountsLine[3 + 2 * known] - '0';
-    } else {
-        while (known < kFieldCount && ReadItemCount(CountsLine, 2 + 2 * known, counts[known]))
-            ++known;
+    // Field f's line count (-99 to 99) and whether it is above 0 (bit f of filled). The fields
+    // that have a count come first; the item ends at the first that has none.
+    std::int16_t counts[kFieldCount + 4];
+    unsigned filled = 0;
+    std::size_t known = 0;
+#ifdef __SSE2__
+    // The usual counts line, two digits for every field, all at once.
+    if (CountsLine.size() >= 2 + 2 * kFieldCount) {
+        const char* const digits = CountsLine.data() + 2;
+        const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+        const __m128i head = _mm_sub_epi8( // fields 0 to 7
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits)), zero);
+        const __m128i tail = _mm_sub_epi8( // fields 7 to 10, then four times 0
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(digits + 14)),
+            _mm_set_epi64x(0, 0x3030303030303030));
+        const __m128i above = _mm_or_si128(_mm_subs_epu8(head, nine), _mm_subs_epu8(tail, nine));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(above, _mm_setzero_si128())) == 0xFFFF) {
+            const __m128i low = _mm_set1_epi16(0xFF), ten = _mm_set1_epi16(10);
+            const __m128i headCounts = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(head, low), ten),
+                                                     _mm_srli_epi16(head, 8));
+            const __m128i tailCounts = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(tail, low), ten),
+                                                     _mm_srli_epi16(tail, 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(counts), headCounts);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(counts + 7), tailCounts);
+            const __m128i none = _mm_setzero_si128();
+            filled = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(
+                _mm_cmpgt_epi16(headCounts, none), _mm_cmpgt_epi16(tailCounts, none))));
+            filled = (filled & 0xFF) | (filled >> 8 & 0xF) << 7;
+            known = kFieldCount;
+        }
     }
-    for (std::size_t f = 0; f < known; ++f) {
-        if (counts[f] <= 0 || FLines.AtEnd())
-            continue; // the field stays empty
+#endif
+    // Two digits are still the usual case here; ReadItemCount reads the rest.
+    for (; known < kFieldCount && 3 + 2 * known < CountsLine.size(); ++known) {
+        const unsigned tens = static_cast<unsigned char>(CountsLine[2 + 2 * known]) - '0';
+        const unsigned ones = static_cast<unsigned char>(CountsLine[3 + 2 * known]) - '0';
+        if (tens > 9 || ones > 9)
+            break;
+        counts[known] = static_cast<std::int16_t>(tens * 10 + ones);
+        filled |= (counts[known] > 0 ? 1u : 0u) << known;
+    }
+    for (int count = 0; known < kFieldCount && ReadItemCount(CountsLine, 2 + 2 * known, count);
+         ++known) {
+        counts[known] = static_cast<std::int16_t>(count);
+        filled |= (count > 0 ? 1u : 0u) << known;
+    }
+    // The other fields stay empty, and so do all once the text has ended.
+    for (; filled != 0 && !FLines.AtEnd(); filled &= filled - 1) {
+        const unsigned f = LowestSetBit(filled);
         Item.*kFields[f] = counts[f] == 1 ? FLines.Take() : ReadLines(counts[f]);
     }
 }
