@@ -42,6 +42,12 @@ void ApplyKeystream(char* Data, std::size_t Size) {
 }
 
 std::size_t ApplyKeystreamUpToNul(char* Data, std::size_t Size) {
+#ifdef __OPTIMIZE_SIZE__
+    // Built for size: two passes, and no second copy of the loop.
+    ApplyKeystream(Data, Size);
+    const void* nul = Size > 0 ? std::memchr(Data, 0, Size) : nullptr;
+    return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - Data) : Size;
+#else
     unsigned char period[256];
     TakePeriod(period);
     // The smallest byte at each place of a period, kept in the same pass: it tells whether a
@@ -63,4 +69,5 @@ std::size_t ApplyKeystreamUpToNul(char* Data, std::size_t Size) {
         return Size;
     return static_cast<std::size_t>(static_cast<unsigned char*>(std::memchr(bytes, 0, Size)) -
                                     bytes);
+#endif
 }
