@@ -5,7 +5,6 @@
 #include "common/Text.h"
 #include "translations/LineCursor.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -199,7 +198,7 @@ void TLanguageFile::TParser::ReadItem(std::string_view CountsLine, TTranslateIte
         }
     }
 #endif
-    // Two digits are still the usual case here; ReadItemCount reads the rest.
+    // Otherwise two digits a field as far as there are, then ReadItemCount for the rest.
     for (; known < kFieldCount && 3 + 2 * known < CountsLine.size(); ++known) {
         const unsigned tens = static_cast<unsigned char>(CountsLine[2 + 2 * known]) - '0';
         const unsigned ones = static_cast<unsigned char>(CountsLine[3 + 2 * known]) - '0';
