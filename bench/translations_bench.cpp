@@ -134,6 +134,7 @@ void BM_TranslateLastItem(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_TranslateLastItem)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
 // The console's report, and the ratio load/floor when both have run.
 class TRatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -194,8 +195,13 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Another format asked for (JSON, CSV) comes without the ratio.
+    if (HasOption(argc, argv, "--benchmark_format")) {
+        benchmark::RunSpecifiedBenchmarks();
+    } else {
+        TRatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
     benchmark::Shutdown();
     return 0;
 }
