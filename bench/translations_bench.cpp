@@ -1,6 +1,7 @@
 // Loading a language file of 20,000 items (about 4.5 MB, scrambled) against the floor of
 // reading, unscrambling and splitting the same file into lines, and Translate of the last
-// item's key.
+// item's key. Prints the ratio load/floor of the medians, wall and CPU time: unless told
+// otherwise, over 15 repetitions run in random order, so that a busy machine slows both alike.
 
 #include "translations/Keystream.h"
 #include "translations/Translations.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -132,6 +134,48 @@ void BM_TranslateLastItem(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_TranslateLastItem)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The console's report, and the ratio load/floor when both have run.
+class TRatioReporter : public benchmark::ConsoleReporter {
+  public:
+    // Colours on a terminal only.
+    TRatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& Runs) override {
+        for (const Run& run : Runs) {
+            // The median of repetitions, or the single run when there are none.
+            const bool wanted = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median"
+                                                                  : run.repetitions <= 1;
+            if (!wanted || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            TTimes* times = name == "BM_ReadUnscrambleSplit" ? &FFloor
+                            : name == "BM_LoadFromFile"      ? &FLoad
+                                                             : nullptr;
+            if (times)
+                *times = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        }
+        ConsoleReporter::ReportRuns(Runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (FFloor.Wall > 0 && FFloor.Cpu > 0 && FLoad.Wall > 0)
+            std::printf("load/floor: wall %.2f, CPU %.2f\n", FLoad.Wall / FFloor.Wall,
+                        FLoad.Cpu / FFloor.Cpu);
+    }
+
+  private:
+    struct TTimes {
+        double Wall = 0, Cpu = 0;
+    };
+    TTimes FFloor, FLoad;
+};
+
+bool HasOption(int argc, char** argv, const char* Name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], Name, std::strlen(Name)) == 0)
+            return true;
+    return false;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -141,8 +185,23 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=15";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    char minTime[] = "--benchmark_min_time=0.1";
+    if (!HasOption(argc, argv, "--benchmark_repetitions"))
+        args.insert(args.begin() + 1, {repetitions, interleaving, aggregatesOnly, minTime});
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    // Another format asked for (JSON, CSV) comes without the ratio.
+    if (HasOption(argc, argv, "--benchmark_format")) {
+        benchmark::RunSpecifiedBenchmarks();
+    } else {
+        TRatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -19,3 +19,6 @@ std::uint8_t NextKeyByte();
 // XORs Size bytes at Data with the keystream from position 0 on; scrambles and unscrambles
 // alike. Restarts the shared generator.
 void ApplyKeystream(char* Data, std::size_t Size);
+// The same, and gives the position of the first byte that comes out as NUL, where a text ends,
+// or Size when none does.
+std::size_t ApplyKeystreamUpToNul(char* Data, std::size_t Size);

@@ -3,8 +3,8 @@
 #include "common/FileBytes.h"
 #include "common/Paths.h"
 #include "common/Text.h"
+#include "translations/LineCursor.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -18,34 +18,22 @@ constexpr std::string_view kSettingsMarker = " [SETTINGS] ";
 constexpr std::size_t kFieldCount = 11;
 constexpr std::size_t kMaxComponentKey = 255;
 
-// Walks the lines of a text that ends before its first NUL: a line ends at CR LF, a lone CR
-// or a lone LF, and a line end at the very end adds no empty line. Lines are views into the
-// text.
-class TLineCursor {
-  public:
-    explicit TLineCursor(std::string_view Text) : FText(Text) {}
-
-    bool AtEnd() const { return FPos >= FText.size(); }
-    std::size_t Position() const { return FPos; }
-    void Seek(std::size_t Pos) { FPos = Pos; }
-    // The line at the current position (not AtEnd); moves on to the next line.
-    std::string_view Take() {
-        const std::size_t start = FPos;
-        const std::size_t stop = FindLineEnd(FText, start);
-        FPos = stop < FText.size() ? NextLineStart(FText, stop) : stop + 1;
-        return {FText.data() + start, stop - start};
-    }
-
-  private:
-    std::string_view FText;
-    std::size_t FPos = 0;
-};
-
 // The text up to its first NUL.
-std::string_view UpToNul(const char* Text, std::size_t Size) {
-    const void* nul = Size > 0 ? std::memchr(Text, '\0', Size) : nullptr;
-    return {Text, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - Text) : Size};
+std::string_view UpToNul(std::string_view Text) {
+    const void* nul = Text.empty() ? nullptr : std::memchr(Text.data(), '\0', Text.size());
+    return Text.substr(0,
+                       nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - Text.data())
+                           : Text.size());
 }
+
+// The fields of an item in file order.
+constexpr std::string_view TTranslateItem::*kFields[kFieldCount] = {
+    &TTranslateItem::FormName,        &TTranslateItem::SecondaryName,
+    &TTranslateItem::ComponentName,   &TTranslateItem::Kind,
+    &TTranslateItem::ExtraText,       &TTranslateItem::SourceText1,
+    &TTranslateItem::SourceText2,     &TTranslateItem::SourceText3,
+    &TTranslateItem::TranslatedText1, &TTranslateItem::TranslatedText2,
+    &TTranslateItem::TranslatedText3};
 
 } // namespace
 
@@ -81,8 +69,8 @@ bool ReadItemCount(std::string_view CountsLine, std::size_t Pos, int& Count) {
 
 class TLanguageFile::TParser {
   public:
-    explicit TParser(TLanguageFile& File)
-        : FFile(File), FLines(UpToNul(File.FText.Data(), File.FText.Size())) {}
+    // Text lies in File.FText and ends before its first NUL.
+    TParser(TLanguageFile& File, std::string_view Text) : FFile(File), FLines(Text) {}
 
     void ReadHeader();
     // Appends an item for every line from the header's last line on that begins with "||".
@@ -93,8 +81,28 @@ class TLanguageFile::TParser {
     // line is missing, empty or no header line. A header line becomes the current header line.
     std::string_view HeaderValue(std::size_t N);
     void ReadItem(std::string_view CountsLine, TTranslateItem& Item);
-    // The field of the next Count lines, joined with CR LF.
-    std::string_view ReadField(int Count);
+
+    // An item read on the stack and copied to the end of the items when it goes out of scope,
+    // as far as it was read when memory ran out too. A slot's room is written once: clearing it
+    // first costs as much as the item's fields.
+    struct TItemAppender {
+        explicit TItemAppender(TLanguageFile& File) : FFile(File), FRoom(File.ItemRoom()) {}
+        TItemAppender(const TItemAppender&) = delete;
+        TItemAppender& operator=(const TItemAppender&) = delete;
+        ~TItemAppender() {
+            if (Item.SecondaryName == Item.FormName)
+                Item.SecondaryName = {};
+            new (FRoom) TTranslateItem(Item);
+            ++FFile.FCount;
+        }
+        TTranslateItem Item;
+
+      private:
+        TLanguageFile& FFile;
+        TTranslateItem* FRoom;
+    };
+    // The field of the next Count lines (at least two), joined with CR LF.
+    std::string_view ReadLines(int Count);
 
     TLanguageFile& FFile;
     TLineCursor FLines;
@@ -150,41 +158,69 @@ void TLanguageFile::TParser::ReadItems() {
     FLines.Seek(FHeaderPos);
     while (!FLines.AtEnd()) {
         const std::string_view line = FLines.Take();
-        if (line.size() >= 2 && line[0] == '|' && line[1] == '|')
-            ReadItem(line, FFile.AppendItem());
+        if (line.size() >= 2 && line[0] == '|' && line[1] == '|') {
+            TItemAppender item(FFile);
+            ReadItem(line, item.Item);
+        }
     }
 }
 
 void TLanguageFile::TParser::ReadItem(std::string_view CountsLine, TTranslateItem& Item) {
-    std::string_view* const fields[kFieldCount] = {
-        &Item.FormName,        &Item.SecondaryName,   &Item.ComponentName,  &Item.Kind,
-        &Item.ExtraText,       &Item.SourceText1,     &Item.SourceText2,    &Item.SourceText3,
-        &Item.TranslatedText1, &Item.TranslatedText2, &Item.TranslatedText3};
-    int counts[kFieldCount];
-    std::size_t known = 0; // the fields that have a count; the item ends at the first that has none
-    if (CountsLine.size() >= 2 + 2 * kFieldCount &&
-        std::all_of(CountsLine.begin() + 2, CountsLine.begin() + 2 + 2 * kFieldCount,
-                    [](char C) { return C >= '0' && C <= '9'; })) {
-        for (; known < kFieldCount; ++known)
-            counts[known] =
-                (CountsLine[2 + 2 * known] - '0') * 10 + CountsLine[3 + 2 * known] - '0';
-    } else {
-        while (known < kFieldCount && ReadItemCount(CountsLine, 2 + 2 * known, counts[known]))
-            ++known;
+    // Field f's line count (-99 to 99) and whether it is above 0 (bit f of filled). The fields
+    // that have a count come first; the item ends at the first that has none.
+    std::int16_t counts[kFieldCount + 4];
+    unsigned filled = 0;
+    std::size_t known = 0;
+#ifdef __SSE2__
+    // The usual counts line, two digits for every field, all at once.
+    if (CountsLine.size() >= 2 + 2 * kFieldCount) {
+        const char* const digits = CountsLine.data() + 2;
+        const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+        const __m128i head = _mm_sub_epi8( // fields 0 to 7
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits)), zero);
+        const __m128i tail = _mm_sub_epi8( // fields 7 to 10, then four times 0
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(digits + 14)),
+            _mm_set_epi64x(0, 0x3030303030303030));
+        const __m128i above = _mm_or_si128(_mm_subs_epu8(head, nine), _mm_subs_epu8(tail, nine));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(above, _mm_setzero_si128())) == 0xFFFF) {
+            const __m128i low = _mm_set1_epi16(0xFF), ten = _mm_set1_epi16(10);
+            const __m128i headCounts = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(head, low), ten),
+                                                     _mm_srli_epi16(head, 8));
+            const __m128i tailCounts = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(tail, low), ten),
+                                                     _mm_srli_epi16(tail, 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(counts), headCounts);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(counts + 7), tailCounts);
+            const __m128i none = _mm_setzero_si128();
+            filled = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(
+                _mm_cmpgt_epi16(headCounts, none), _mm_cmpgt_epi16(tailCounts, none))));
+            filled = (filled & 0xFF) | (filled >> 8 & 0xF) << 7;
+            known = kFieldCount;
+        }
     }
-    for (std::size_t f = 0; f < known; ++f) {
-        *fields[f] = ReadField(counts[f]);
-        if (f == 1 && Item.SecondaryName == Item.FormName)
-            Item.SecondaryName = {};
+#endif
+    // Otherwise two digits a field as far as there are, then ReadItemCount for the rest.
+    for (; known < kFieldCount && 3 + 2 * known < CountsLine.size(); ++known) {
+        const unsigned tens = static_cast<unsigned char>(CountsLine[2 + 2 * known]) - '0';
+        const unsigned ones = static_cast<unsigned char>(CountsLine[3 + 2 * known]) - '0';
+        if (tens > 9 || ones > 9)
+            break;
+        counts[known] = static_cast<std::int16_t>(tens * 10 + ones);
+        filled |= (counts[known] > 0 ? 1u : 0u) << known;
+    }
+    for (int count = 0; known < kFieldCount && ReadItemCount(CountsLine, 2 + 2 * known, count);
+         ++known) {
+        counts[known] = static_cast<std::int16_t>(count);
+        filled |= (count > 0 ? 1u : 0u) << known;
+    }
+    // The other fields stay empty, and so do all once the text has ended.
+    for (; filled != 0 && !FLines.AtEnd(); filled &= filled - 1) {
+        const unsigned f = LowestSetBit(filled);
+        Item.*kFields[f] = counts[f] == 1 ? FLines.Take() : ReadLines(counts[f]);
     }
 }
 
-std::string_view TLanguageFile::TParser::ReadField(int Count) {
-    if (Count <= 0 || FLines.AtEnd())
-        return {};
+std::string_view TLanguageFile::TParser::ReadLines(int Count) {
     std::string_view line = FLines.Take();
-    if (Count == 1)
-        return line;
     // The lines are joined with CR LF, a line break going only between gathered text, so
     // leading empty lines vanish. Lines that the text itself separates by CR LF are then one
     // slice of it; other line ends make a joined copy.
@@ -239,9 +275,11 @@ bool TLanguageFile::LoadFromFile(const std::string& AFileName) {
             FText.Clear();
             return false;
         }
-        if (!IsPlainLanguageFile(FileName))
-            ApplyKeystream(FText.Data(), FText.Size());
-        TParser parser(*this);
+        const std::string_view text =
+            IsPlainLanguageFile(FileName)
+                ? UpToNul(FText.View())
+                : std::string_view(FText.Data(), ApplyKeystreamUpToNul(FText.Data(), FText.Size()));
+        TParser parser(*this, text);
         parser.ReadHeader();
         parser.ReadItems();
         return true;
@@ -253,10 +291,11 @@ bool TLanguageFile::LoadFromFile(const std::string& AFileName) {
 
 void TLanguageFile::LoadFromText(std::string_view Text) {
     Clear();
+    Text = UpToNul(Text);
     FText.Resize(Text.size());
     if (!Text.empty())
         std::memcpy(FText.Data(), Text.data(), Text.size());
-    TParser parser(*this);
+    TParser parser(*this, FText.View());
     parser.ReadHeader();
     parser.ReadItems();
 }
@@ -275,10 +314,14 @@ void TLanguageFile::TChunkFree::operator()(TTranslateItem* Items) const {
     std::allocator<TTranslateItem>().deallocate(Items, kChunkSize);
 }
 
-TTranslateItem& TLanguageFile::AppendItem() {
-    if (FCount % kChunkSize == 0)
-        FChunks.emplace_back(std::allocator<TTranslateItem>().allocate(kChunkSize));
-    return *new (&FChunks.back()[FCount++ % kChunkSize]) TTranslateItem();
+TTranslateItem* TLanguageFile::ItemRoom() {
+    if (FCount % kChunkSize == 0) {
+        // Owned before it is stored: a failure to store it leaks nothing.
+        std::unique_ptr<TTranslateItem[], TChunkFree> chunk(
+            std::allocator<TTranslateItem>().allocate(kChunkSize));
+        FChunks.push_back(std::move(chunk));
+    }
+    return &FChunks.back()[FCount % kChunkSize];
 }
 
 // The first item, in file order, for which Matches gives true; nullptr when none does.

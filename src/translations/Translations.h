@@ -87,8 +87,10 @@ class TLanguageFile {
     std::string FileName; // the path last given to LoadFromFile
 
   private:
-    class TParser;                // reads FText into the header fields, the items and FJoined
-    TTranslateItem& AppendItem(); // an empty item at the end
+    class TParser; // reads FText into the header fields, the items and FJoined
+    // The place of the next item at the end, not yet made (FCount counts it once it is).
+    // Throws std::bad_alloc.
+    TTranslateItem* ItemRoom();
     template <class Match> const TTranslateItem* FirstItem(Match&& Matches) const;
 
     TByteBlock FText;                // the unscrambled text, which the items point into

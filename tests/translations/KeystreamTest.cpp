@@ -39,3 +39,28 @@ TEST(Keystream, RestartsAndRepeatsEvery256Bytes) {
         EXPECT_EQ(data, std::string(size, '\0'));
     }
 }
+
+TEST(Keystream, UnscramblingFindsTheFirstNul) {
+    // A NUL at the start, within and at the end of periods, two NULs, none; the whole text
+    // comes out.
+    const struct {
+        std::size_t Size;
+        std::vector<std::size_t> Nuls;
+        std::size_t Expected;
+    } cases[] = {{0, {}, 0},           {1, {0}, 0},           {300, {}, 300},
+                 {300, {0}, 0},        {300, {255}, 255},     {300, {256}, 256},
+                 {300, {299}, 299},    {1000, {700, 20}, 20}, {1000, {513, 900}, 513},
+                 {4096, {4095}, 4095}, {4097, {4096}, 4096}};
+    for (const auto& c : cases) {
+        std::string text(c.Size, 'x');
+        for (std::size_t i = 0; i < c.Size; ++i)
+            text[i] = static_cast<char>('A' + i % 50);
+        for (std::size_t nul : c.Nuls)
+            text[nul] = '\0';
+        std::string data = text;
+        ApplyKeystream(data);
+        const std::size_t size = ApplyKeystreamUpToNul(data.data(), data.size());
+        EXPECT_EQ(size, c.Expected) << c.Size;
+        EXPECT_EQ(data, text) << c.Size; // all of it unscrambled
+    }
+}

@@ -326,8 +326,8 @@ TEST(LanguageFileItems, JoinedTextsOfManyItemsStayIntact) {
 }
 
 TEST(LanguageFileItems, LineEndsAtEveryOffset) {
-    // Lines of 1 to 48 characters, each end kind in turn, so that line ends fall on every
-    // position of the 16-byte blocks that the line search reads.
+    // Lines of 1 to 48 characters, each end kind in turn, so that line ends fall on many
+    // positions of the blocks that the line search reads.
     const char* const ends[] = {"\r\n", "\n", "\r"};
     std::string text = "||48\r\n", expected;
     for (int length = 1; length <= 48; ++length) {
@@ -337,6 +337,30 @@ TEST(LanguageFileItems, LineEndsAtEveryOffset) {
         expected += (length > 1 ? "\r\n" : "") + line;
     }
     EXPECT_EQ(ItemsOfText(AfterNoHeader(text)), std::vector<TFields>{Item({expected})});
+}
+
+TEST(LanguageFileItems, EveryLineEndAtEveryPlaceOfABlock) {
+    // A line of 0 to 200 characters before each kind of line end, so that the end falls on
+    // every place of the 64-byte blocks the line search reads and a CR LF is split between
+    // two blocks; then line ends that follow each other.
+    const struct {
+        const char* End;
+        const char* Next; // the line after it
+        const char* Joined;
+    } ends[] = {{"\r\n", "b", "\r\nb"},  {"\n", "b", "\r\nb"},   {"\r", "b", "\r\nb"},
+                {"\r", "\r\nb", "\r\n"}, // CR, then CR LF: an empty line, "b" is no field
+                {"\n", "\rb", "\r\n"},   // LF CR is two line ends
+                {"\n", "\nb", "\r\n"},   {"\r\n", "\nb", "\r\n"}}; // CR LF, then LF alone
+    for (const auto& end : ends)
+        for (std::size_t length = 0; length <= 200; ++length) {
+            const std::string line(length, 'a');
+            // A long last line, so that the blocks after the line end are whole ones.
+            const std::string text =
+                "||0203\r\n" + line + end.End + end.Next + "\r\nX\r\n" + std::string(100, 'Y');
+            SCOPED_TRACE(std::to_string(length) + " " + text.substr(0, 12));
+            const std::string first = length > 0 ? line + end.Joined : std::string(end.Joined + 2);
+            ASSERT_EQ(ItemsOfText(AfterNoHeader(text)).at(0).at(0), first);
+        }
 }
 
 TEST(LanguageFileLookups, FindItemComparesExactly) {

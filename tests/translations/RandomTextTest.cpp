@@ -1,7 +1,7 @@
 // Random language texts, read by the loader and by a plain model that splits the text into a
 // list of lines first and then reads the header and the items line by line. Lines of every
 // length, all three line ends, NULs and malformed counts lines meet the loader's line search
-// at every place within its blocks of sixteen bytes.
+// at every place within its blocks of 64 bytes.
 #include "translations/Translations.h"
 
 #include "common/Text.h"
@@ -110,9 +110,16 @@ TModelFile ReadLoaded(const TLanguageFile& File) {
     return file;
 }
 
+struct TTextShape {
+    int LongestLine = 40;
+    // Counts lines of digits and of the characters next to them, of 0 to 26 characters.
+    bool AnyCounts = false;
+};
+
 // A text of random lines: header lines, counts lines well formed and not, field lines of
-// every length up to 40 bytes, empty lines; random line ends, and now and then a NUL.
-std::string RandomText(std::mt19937& Random) {
+// every length up to Shape.LongestLine bytes, empty lines; random line ends, and now and then
+// a NUL.
+std::string RandomText(std::mt19937& Random, const TTextShape& Shape = {}) {
     auto below = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(Random); };
     const char* const ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
     const char* const counts[] = {"01", "00", "02", "03", " 1", "-1", "+2", "x1", "1", ""};
@@ -128,6 +135,13 @@ std::string RandomText(std::mt19937& Random) {
             break;
         case 2: {
             text += "||";
+            if (Shape.AnyCounts) {
+                const char characters[] = "0123456789/: +-x";
+                for (int i = below(27); i > 0; --i)
+                    text += below(4) > 0 ? static_cast<char>('0' + below(10))
+                                         : characters[below(sizeof characters - 1)];
+                break;
+            }
             const int fields = below(13);
             for (int f = 0; f < fields; ++f)
                 text += counts[below(f < 11 ? 4 : 10)];
@@ -138,7 +152,7 @@ std::string RandomText(std::mt19937& Random) {
         case 3:
             break; // an empty line
         default:
-            for (int i = below(41); i > 0; --i)
+            for (int i = below(Shape.LongestLine + 1); i > 0; --i)
                 text += static_cast<char>('a' + below(26));
         }
         if (below(80) == 0)
@@ -157,6 +171,22 @@ TEST(LanguageFileText, LoadsAsALineByLineReadingOfIt) {
         const TModelFile expected = ReadModel(text);
         TLanguageFile file;
         file.LoadFromText(text);
+        const TModelFile loaded = ReadLoaded(file);
+        ASSERT_EQ(loaded.Header, expected.Header) << text;
+        ASSERT_EQ(loaded.Items, expected.Items) << text;
+    }
+}
+
+TEST(LanguageFileText, LongLinesAndCountsOfAnyCharactersLoadAsALineByLineReading) {
+    // Lines longer than the line search's blocks; counts lines whose two-digit counts meet
+    // '/' and ':', the characters just before and after the digits, at every place.
+    std::mt19937 random(22);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = RandomText(random, {150, true});
+        SCOPED_TRACE("round " + std::to_string(round));
+        TLanguageFile file;
+        file.LoadFromText(text);
+        const TModelFile expected = ReadModel(text);
         const TModelFile loaded = ReadLoaded(file);
         ASSERT_EQ(loaded.Header, expected.Header) << text;
         ASSERT_EQ(loaded.Items, expected.Items) << text;
