@@ -1,9 +1,9 @@
 // Times the start-up of window programs: starts each with CreateProcess and polls every
 // millisecond for a visible top-level window of that process, then ends it. The programs take
 // turns round by round, so a slow stretch of the machine falls on all of them alike. Prints the
-// median with the range of each, and how many times as long as each other program the first
-// one takes: the median of the round-by-round ratios, with their middle half.
-// Usage: startup_probe ROUNDS NAME "COMMAND LINE" [NAME "COMMAND LINE"]...
+// median with the range of each, and how many times as long as each of the others each of the
+// first SUBJECTS programs takes: the median of the round-by-round ratios, with their middle half.
+// Usage: startup_probe ROUNDS SUBJECTS NAME "COMMAND LINE" [NAME "COMMAND LINE"]...
 
 #include <windows.h>
 
@@ -90,14 +90,16 @@ double Quantile(std::vector<double> Values, double Q) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || argc % 2 != 0) {
-        std::fprintf(stderr, "Usage: startup_probe ROUNDS NAME \"COMMAND LINE\"...\n");
+    if (argc < 5 || argc % 2 != 1) {
+        std::fprintf(stderr, "Usage: startup_probe ROUNDS SUBJECTS NAME \"COMMAND LINE\"...\n");
         return 2;
     }
     const int rounds = std::max(1, std::atoi(argv[1]));
     std::vector<TProgram> programs;
-    for (int i = 2; i + 1 < argc; i += 2)
+    for (int i = 3; i + 1 < argc; i += 2)
         programs.push_back({argv[i], argv[i + 1], {}});
+    const std::size_t subjects =
+        std::min(programs.size(), static_cast<std::size_t>(std::max(1, std::atoi(argv[2]))));
 
     for (TProgram& program : programs)
         TimeStart(program.CommandLine); // a first start fills the caches; not counted
@@ -109,13 +111,14 @@ int main(int argc, char** argv) {
     for (const TProgram& program : programs)
         std::printf("  %-40s %7.1f ms [%.1f-%.1f]\n", program.Name.c_str(),
                     Quantile(program.Ms, 0.5), Quantile(program.Ms, 0), Quantile(program.Ms, 1));
-    const TProgram& subject = programs.front();
-    for (std::size_t i = 1; i < programs.size(); ++i) {
-        std::vector<double> ratios;
-        for (int round = 0; round < rounds; ++round)
-            ratios.push_back(subject.Ms[round] / programs[i].Ms[round]);
-        std::printf("%s / %s: %.2fx [%.2f-%.2f]\n", subject.Name.c_str(), programs[i].Name.c_str(),
-                    Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75));
-    }
+    for (std::size_t s = 0; s < subjects; ++s)
+        for (std::size_t i = subjects; i < programs.size(); ++i) {
+            std::vector<double> ratios;
+            for (int round = 0; round < rounds; ++round)
+                ratios.push_back(programs[s].Ms[round] / programs[i].Ms[round]);
+            std::printf("%s / %s: %.2fx [%.2f-%.2f]\n", programs[s].Name.c_str(),
+                        programs[i].Name.c_str(), Quantile(ratios, 0.5), Quantile(ratios, 0.25),
+                        Quantile(ratios, 0.75));
+        }
     return 0;
 }

@@ -64,8 +64,8 @@ void TSetupForm::CreateComponents() {
     CreateFrame();
     CreateHostFolderPage();
     CreateItemsPage();
-    CreatePreferenceSetsPage();
-    CreateProgressPage();
+    if (!FStart.PagesAfterShow)
+        CreateLaterPages();
 
     // The aligned controls take their places now, not only at the first change of size.
     RECT client{};
@@ -195,8 +195,19 @@ void TSetupForm::CreateItemsPage() {
     TemplatesCheck.Create({TabSheet2.Handle(), 11, 51, 264, 14, "Template files"});
     ReportsCheck.Create({TabSheet2.Handle(), 11, 71, 264, 14, "Reports"});
     PrefsCheck.Create({TabSheet2.Handle(), 11, 90, 264, 14, "Preferences"});
+}
+
+void TSetupForm::CreateLaterPages() {
+    if (FLaterPages)
+        return;
+    FLaterPages = true;
     CreateNavigation(TabSheet2, &CloseBtn2, &BackBtn2, &NextBtn2, &FinishBtn2);
     FinishBtn2.SetEnabled(false);
+    CreatePreferenceSetsPage();
+    CreateProgressPage();
+    TranslateLaterTexts();
+    if (FFitted)
+        LayOut();
 }
 
 // Page 3: the preference sets.
@@ -261,14 +272,13 @@ bool TSetupForm::LoadPack() {
     return false;
 }
 
-// The item captions, the set list's label, the item states, title, language, author, the
-// labels and the window caption, in that order.
+// The item captions, the item states, title, language, author, the labels, the window caption
+// and those of the later pages, in that order.
 void TSetupForm::TranslateTexts() {
     for (auto [control, row] : {std::pair<TControl*, TTextRow>{&ManualCheck, kRowManual},
                                 {&TemplatesCheck, kRowTemplates},
                                 {&ReportsCheck, kRowReports},
-                                {&PrefsCheck, kRowPreferences},
-                                {&PreferenceSetLabel, kRowPreferenceSets}})
+                                {&PrefsCheck, kRowPreferences}})
         control->SetCaption(TranslateRow(FPack, row, control->Caption()));
     PresetItemChecks();
     TitlePanel.SetCaption(GetSetupValue(FPack, kKeyTitle, TitlePanel.Caption()));
@@ -277,6 +287,16 @@ void TSetupForm::TranslateTexts() {
     PathEditLabel.SetCaption(TranslateRow(FPack, kRowPathLabel, PathEditLabel.Caption()));
     ItemListLabel.SetCaption(TranslateRow(FPack, kRowItemsLabel, ItemListLabel.Caption()));
     SetCaption(TitlePanel.Caption() + " - " + languagePanel.Caption());
+    FTranslated = true;
+    TranslateLaterTexts();
+}
+
+// The set list's label and the log's menu, once both they and the pack are there.
+void TSetupForm::TranslateLaterTexts() {
+    if (!FLaterPages || !FTranslated)
+        return;
+    PreferenceSetLabel.SetCaption(
+        TranslateRow(FPack, kRowPreferenceSets, PreferenceSetLabel.Caption()));
     InfoText.SetMenuTexts(TranslateRow(FPack, kRowCopy), TranslateRow(FPack, kRowSelectAll));
 }
 
