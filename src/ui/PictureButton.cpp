@@ -56,9 +56,10 @@ void TPictureButton::Create(const TPictureButtonArgs& Args) {
     FSource = Args.Picture;
     FGreyedSource = Args.GreyedPicture;
     UpdatePictures();
-    TControl::Create("BUTTON", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW, 0,
-                     Args.Parent, Args.Left, Args.Top, Args.Width, Args.Height, Args.Action);
-    SetEnabled(Args.Enabled);
+    TControl::Create("BUTTON",
+                     WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW |
+                         (Args.Enabled ? 0 : WS_DISABLED),
+                     0, Args.Parent, Args.Left, Args.Top, Args.Width, Args.Height, Args.Action);
     FTipText = Args.Action;
 }
 

@@ -89,7 +89,9 @@ void TSetupForm::CreateComponents() {
     };
 }
 
-// The window, its panels, the titles, the page control with its four pages and the banner.
+// The window, its panels, the titles, the page control with its four pages and the banner. The
+// aligned controls are made where their alignment puts them as designed, so that aligning them
+// moves none (each move costs a round trip to the window system).
 void TSetupForm::CreateFrame() {
     TForm::Create({678, 313, "Tessaly Language pack", IconResourceId});
     const HWND form = Handle();
@@ -108,6 +110,8 @@ void TSetupForm::CreateFrame() {
 
     panel = {};
     panel.Parent = FormPanel.Handle();
+    panel.Left = 5;
+    panel.Top = 5;
     panel.Width = 130;
     panel.Height = 303;
     panel.BevelOuter = TBevel::Lowered;
@@ -118,6 +122,8 @@ void TSetupForm::CreateFrame() {
 
     panel = {};
     panel.Parent = FormPanel.Handle();
+    panel.Left = 135;
+    panel.Top = 5;
     panel.Width = 538;
     panel.Height = 303;
     panel.BorderWidth = 3;
@@ -126,6 +132,8 @@ void TSetupForm::CreateFrame() {
 
     panel = {};
     panel.Parent = MainPanel.Handle();
+    panel.Left = 3;
+    panel.Top = 3;
     panel.Width = 532;
     panel.Height = 44;
     panel.Caption = "Tessaly language pack";
@@ -133,6 +141,7 @@ void TSetupForm::CreateFrame() {
     TitlePanel.SetFont(FTitleFont->Handle());
     MainPanel.Children.Add(TitlePanel, TAlign::Top);
 
+    panel.Top = 47;
     panel.Height = 43;
     panel.BevelOuter = TBevel::Raised;
     panel.Caption = "Language";
@@ -140,6 +149,7 @@ void TSetupForm::CreateFrame() {
     languagePanel.SetFont(FLanguageFont->Handle());
     MainPanel.Children.Add(languagePanel, TAlign::Top);
 
+    panel.Top = 90;
     panel.Height = 13;
     panel.BevelOuter = TBevel::None;
     panel.Caption = "by...";
@@ -147,14 +157,14 @@ void TSetupForm::CreateFrame() {
     SubTitlePanel.SetFont(FSubTitleFont->Handle());
     MainPanel.Children.Add(SubTitlePanel, TAlign::Top);
 
-    PageControl.Create({MainPanel.Handle(), 0, 0, 532, 197});
+    PageControl.Create({MainPanel.Handle(), 3, 103, 532, 197});
     MainPanel.Children.Add(PageControl, TAlign::Client);
     PageControl.AddPage(TabSheet1, "TabSheet1");
     PageControl.AddPage(TabSheet2, "TabSheet2");
     PageControl.AddPage(TabSheet3, "TabSheet3");
     PageControl.AddPage(TabSheet4, "TabSheet4");
 
-    WizardImage.Create({LeftPanel.Handle(), 0, 0, 126, 299, RGB(0, 0, 0)});
+    WizardImage.Create({LeftPanel.Handle(), 2, 2, 126, 299, RGB(0, 0, 0)});
     WizardImage.SetPicture(WizardBanner());
     LeftPanel.Children.Add(WizardImage, TAlign::Client);
 }
