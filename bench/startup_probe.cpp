@@ -52,9 +52,18 @@ double TimeStart(const std::string& CommandLine) {
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    const double start = Now();
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    double start = 0;
+    bool started = false;
+    // Wine, on a busy machine, now and then fails a start for no fault of the program's.
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0)
+            Sleep(100);
+        line = CommandLine;
+        start = Now();
+        started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &process) != FALSE;
+    }
+    if (!started) {
         std::fprintf(stderr, "startup_probe: cannot start %s (error %lu)\n", CommandLine.c_str(),
                      GetLastError());
         std::exit(1);

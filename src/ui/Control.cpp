@@ -166,6 +166,8 @@ bool TControl::Enabled() const {
 }
 
 void TControl::SetEnabled(bool Value) {
+    if (Enabled() == Value)
+        return; // nothing to draw anew
     EnableWindow(FHandle, Value ? TRUE : FALSE);
     InvalidateRect(FHandle, nullptr, TRUE);
 }

@@ -19,6 +19,8 @@
 #include "wizard/PackStart.h"
 #include "wizard/Resources.h"
 
+#include <algorithm>
+
 std::string LanguageFileName;
 std::vector<std::string> DefaultSets, UserSets;
 
@@ -89,7 +91,7 @@ void TSetupForm::CreateComponents() {
     };
 }
 
-// The window, its panels, the titles, the page control with its four pages and the banner. The
+// The window, its panels, the titles, the page control with its first two pages and the banner. The
 // aligned controls are made where their alignment puts them as designed, so that aligning them
 // moves none (each move costs a round trip to the window system).
 void TSetupForm::CreateFrame() {
@@ -161,8 +163,6 @@ void TSetupForm::CreateFrame() {
     MainPanel.Children.Add(PageControl, TAlign::Client);
     PageControl.AddPage(TabSheet1, "TabSheet1");
     PageControl.AddPage(TabSheet2, "TabSheet2");
-    PageControl.AddPage(TabSheet3, "TabSheet3");
-    PageControl.AddPage(TabSheet4, "TabSheet4");
 
     WizardImage.Create({LeftPanel.Handle(), 2, 2, 126, 299, RGB(0, 0, 0)});
     WizardImage.SetPicture(WizardBanner());
@@ -192,9 +192,8 @@ void TSetupForm::CreateHostFolderPage() {
     DirBrowser.Owner = Handle();
     DirBrowser.Font = Font(); // measures the dialog's status line
     DirBrowser.LanguageFile = &FPack.LanguageFile;
-    CreateNavigation(TabSheet1, &CloseBtn1, &BackBtn1, &NextBtn1, &FinishBtn1);
-    BackBtn1.SetEnabled(false);
-    FinishBtn1.SetEnabled(false);
+    CreateNavigation(TabSheet1, &CloseBtn1, &BackBtn1, &NextBtn1, &FinishBtn1,
+                     {&BackBtn1, &FinishBtn1});
 }
 
 // Page 2: the items.
@@ -211,8 +210,9 @@ void TSetupForm::CreateLaterPages() {
     if (FLaterPages)
         return;
     FLaterPages = true;
-    CreateNavigation(TabSheet2, &CloseBtn2, &BackBtn2, &NextBtn2, &FinishBtn2);
-    FinishBtn2.SetEnabled(false);
+    CreateNavigation(TabSheet2, &CloseBtn2, &BackBtn2, &NextBtn2, &FinishBtn2, {&FinishBtn2});
+    PageControl.AddPage(TabSheet3, "TabSheet3");
+    PageControl.AddPage(TabSheet4, "TabSheet4");
     CreatePreferenceSetsPage();
     CreateProgressPage();
     TranslateLaterTexts();
@@ -224,8 +224,8 @@ void TSetupForm::CreateLaterPages() {
 void TSetupForm::CreatePreferenceSetsPage() {
     PreferenceSetLabel.Create({TabSheet3.Handle(), 8, 8, 76, 13, "Preference sets", true});
     PrefSetsList.Create({TabSheet3.Handle(), 8, 24, 311, 144});
-    CreateNavigation(TabSheet3, &SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4);
-    SpeedButton3.SetEnabled(false);
+    CreateNavigation(TabSheet3, &SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4,
+                     {&SpeedButton3});
 }
 
 // Page 4: the progress log, the progress bar beside the button that ends the wizard.
@@ -244,16 +244,21 @@ void TSetupForm::CreateProgressPage() {
     };
 }
 
+// The buttons in Disabled are made disabled.
 void TSetupForm::CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureButton* Back,
-                                  TPictureButton* Next, TPictureButton* Finish) {
+                                  TPictureButton* Next, TPictureButton* Finish,
+                                  std::initializer_list<TPictureButton*> Disabled) {
     const HWND parent = Page.Handle();
-    Close->Create(NavButton(parent, kCloseLeft, TButtonGlyph::Close, "Close", true));
+    const auto enabled = [Disabled](TPictureButton* Button) {
+        return std::find(Disabled.begin(), Disabled.end(), Button) == Disabled.end();
+    };
+    Close->Create(NavButton(parent, kCloseLeft, TButtonGlyph::Close, "Close", enabled(Close)));
     Close->OnClick = [this] { CloseBtnClick(); };
-    Back->Create(NavButton(parent, kBackLeft, TButtonGlyph::Back, "Back", true));
+    Back->Create(NavButton(parent, kBackLeft, TButtonGlyph::Back, "Back", enabled(Back)));
     Back->OnClick = [this] { BackBtnClick(); };
-    Next->Create(NavButton(parent, kNextLeft, TButtonGlyph::Next, "Next", true));
+    Next->Create(NavButton(parent, kNextLeft, TButtonGlyph::Next, "Next", enabled(Next)));
     Next->OnClick = [this] { NextBtnClick(); };
-    Finish->Create(NavButton(parent, kFinishLeft, TButtonGlyph::Finish, "Finish", true));
+    Finish->Create(NavButton(parent, kFinishLeft, TButtonGlyph::Finish, "Finish", enabled(Finish)));
     Finish->OnClick = [this] { FinishBtnClick(); };
 }
 

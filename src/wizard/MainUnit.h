@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <deque>
+#include <initializer_list>
 
 #include <memory>
 #include <string>
@@ -111,8 +112,8 @@ class TSetupForm : public TForm, public TProgressSink {
     void CancelRun();
 
     // Makes the controls that start-up left for later (TWizardStart::PagesAfterShow): page 2's
-    // buttons and pages 3 and 4, translated and laid out as the rest. Does nothing the second
-    // time.
+    // buttons and pages 3 and 4 with their contents, translated and laid out as the rest. Does
+    // nothing the second time.
     void CreateLaterPages();
 
     // --- further operations ---
@@ -175,7 +176,8 @@ class TSetupForm : public TForm, public TProgressSink {
     void CreatePreferenceSetsPage();
     void CreateProgressPage();
     void CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureButton* Back,
-                          TPictureButton* Next, TPictureButton* Finish);
+                          TPictureButton* Next, TPictureButton* Finish,
+                          std::initializer_list<TPictureButton*> Disabled);
     bool LoadPack();
     void TranslateTexts();
     void TranslateLaterTexts();
