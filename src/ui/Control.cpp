@@ -23,8 +23,10 @@ void TControl::Create(const char* ClassName, DWORD Style, DWORD ExStyle, HWND Pa
         throw ESetupError("Cannot create a window of class " + std::string(ClassName) + ". " +
                           SysErrorMessage(GetLastError()));
     Attach(window);
+    // Not redrawn: a new window is painted whole when it first shows.
     if (Parent)
-        SetFont(reinterpret_cast<HFONT>(SendMessageA(Parent, WM_GETFONT, 0, 0)));
+        if (const LRESULT font = SendMessageA(Parent, WM_GETFONT, 0, 0))
+            SendMessageA(FHandle, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
 }
 
 void TControl::Attach(HWND Window) {
@@ -164,6 +166,8 @@ bool TControl::Enabled() const {
 }
 
 void TControl::SetEnabled(bool Value) {
+    if (Enabled() == Value)
+        return; // nothing to draw anew
     EnableWindow(FHandle, Value ? TRUE : FALSE);
     InvalidateRect(FHandle, nullptr, TRUE);
 }

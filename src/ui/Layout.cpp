@@ -3,23 +3,23 @@
 #include <algorithm>
 
 namespace {
-// Window's font selected into a device context of it while the object lives.
+// Window's font selected into a memory device context of the screen while the object lives: it
+// measures as the window's own does, without a round trip to the window system.
 class TFontDC {
   public:
-    explicit TFontDC(HWND Window) : FWindow(Window), FDC(GetDC(Window)) {
+    explicit TFontDC(HWND Window) : FDC(CreateCompatibleDC(nullptr)) {
         auto font = reinterpret_cast<HFONT>(SendMessageA(Window, WM_GETFONT, 0, 0));
         FOld = SelectObject(FDC, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
     }
     ~TFontDC() {
         SelectObject(FDC, FOld);
-        ReleaseDC(FWindow, FDC);
+        DeleteDC(FDC);
     }
     TFontDC(const TFontDC&) = delete;
     TFontDC& operator=(const TFontDC&) = delete;
     HDC DC() const { return FDC; }
 
   private:
-    HWND FWindow;
     HDC FDC;
     HGDIOBJ FOld;
 };

@@ -26,9 +26,16 @@ void TPageControl::AddPage(TPanel& Page, const std::string& Caption) {
     args.Parent = FHandle;
     args.Caption = Caption; // names the page; there is no tab to show it
     args.ShowCaption = false;
-    Page.Create(args);
-    Page.SetVisible(false);
+    // Made hidden and in its place: each later move costs a round trip to the window system.
+    // The place is set again where the scaling rounds otherwise.
     const RECT r = PageRect();
+    const auto design = [](LONG Pixels) { return MulDiv(Pixels, 96, ScreenDpi()); };
+    args.Left = design(r.left);
+    args.Top = design(r.top);
+    args.Width = design(r.right - r.left);
+    args.Height = design(r.bottom - r.top);
+    args.Visible = false;
+    Page.Create(args);
     Page.SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
     FPages.push_back(&Page);
 }

@@ -35,7 +35,8 @@ void TPanel::Create(const TPanelArgs& Args) {
     FBorderWidth = Args.BorderWidth;
     FColor = Args.Color;
     FShowCaption = Args.ShowCaption;
-    TControl::Create(kPanelClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+    TControl::Create(kPanelClass,
+                     (Args.Visible ? WS_VISIBLE : 0) | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                      WS_EX_CONTROLPARENT, Args.Parent, Args.Left, Args.Top, Args.Width, Args.Height,
                      Args.Caption);
 }

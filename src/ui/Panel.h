@@ -15,6 +15,7 @@ struct TPanelArgs {
     COLORREF Color = CLR_INVALID; // CLR_INVALID: the button face
     std::string Caption;
     bool ShowCaption = true; // false: the caption only names the panel
+    bool Visible = true;
 };
 
 class TPanel : public TCustomControl {

@@ -56,10 +56,16 @@ void TPictureButton::Create(const TPictureButtonArgs& Args) {
     FSource = Args.Picture;
     FGreyedSource = Args.GreyedPicture;
     UpdatePictures();
-    TControl::Create("BUTTON", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW, 0,
-                     Args.Parent, Args.Left, Args.Top, Args.Width, Args.Height, Args.Action);
-    SetEnabled(Args.Enabled);
+    TControl::Create("BUTTON",
+                     WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW |
+                         (Args.Enabled ? 0 : WS_DISABLED),
+                     0, Args.Parent, Args.Left, Args.Top, Args.Width, Args.Height, Args.Action);
+    FTipText = Args.Action;
+}
 
+// The tooltip is made when the mouse first comes over the button, not with it: a window of its
+// own for each button would slow the start-up down.
+void TPictureButton::CreateTip() {
     FTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr,
@@ -68,9 +74,9 @@ void TPictureButton::Create(const TPictureButtonArgs& Args) {
         TOOLINFOA tool{};
         tool.cbSize = TTTOOLINFOA_V1_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = Args.Parent;
+        tool.hwnd = GetParent(FHandle);
         tool.uId = reinterpret_cast<UINT_PTR>(FHandle);
-        tool.lpszText = const_cast<char*>(Args.Action.c_str());
+        tool.lpszText = const_cast<char*>(FTipText.c_str());
         SendMessageA(FTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
@@ -104,6 +110,15 @@ void TPictureButton::SetHot(bool Hot) {
 LRESULT TPictureButton::Message(UINT Msg, WPARAM WParam, LPARAM LParam) {
     switch (Msg) {
     case WM_MOUSEMOVE:
+        if (!FTip) {
+            CreateTip();
+            // From now on the tooltip follows the mouse itself; this first move it is told.
+            MSG move{FHandle, Msg, WParam, LParam, static_cast<DWORD>(GetMessageTime()), {}};
+            const DWORD at = GetMessagePos();
+            move.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+            if (FTip)
+                SendMessageA(FTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+        }
         if (!FHot) {
             TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, FHandle, 0};
             TrackMouseEvent(&track);

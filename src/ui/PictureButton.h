@@ -40,10 +40,12 @@ class TPictureButton : public TControl {
 
   private:
     void SetHot(bool Hot);
+    void CreateTip();
 
     TPixels FSource, FGreyedSource; // as given, at 96 DPI
     TBitmap FPicture, FGreyedPicture;
     bool FFlat = false;
-    bool FHot = false; // the mouse is over the button
-    HWND FTip = nullptr;
+    bool FHot = false;    // the mouse is over the button
+    HWND FTip = nullptr;  // made at the first mouse move over the button
+    std::string FTipText; // the action, as the button was made
 };

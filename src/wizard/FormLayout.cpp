@@ -133,7 +133,8 @@ void TSetupForm::RebuildFonts() {
     languagePanel.SetFont(FLanguageFont->Handle());
     FSubTitleFont = std::make_unique<TFont>("Verdana", 11);
     SubTitlePanel.SetFont(FSubTitleFont->Handle());
-    PrefSetsList.FitColumn();
+    if (FLaterPages)
+        PrefSetsList.FitColumn();
 }
 
 void TSetupForm::LayOut() {
@@ -187,22 +188,26 @@ void TSetupForm::LayOut() {
         {&SpeedButton2, kBackLeft}, {&SpeedButton3, kNextLeft}, {&SpeedButton4, kFinishLeft},
         {&CloseBtnX, kFinishLeft}};
     for (const auto& [button, left] : navigation)
-        button->SetBounds(fromRight(left), navTop, navWidth, navHeight);
+        if (button->Handle())
+            button->SetBounds(fromRight(left), navTop, navWidth, navHeight);
 
-    // Page 3: the label and the list down to just below the buttons' bottom edge.
-    bottom = PlaceLabel(
-        PreferenceSetLabel, Scale(8), Scale(kLabelTop),
-        static_cast<int>(TextSize(PreferenceSetLabel.Handle(), PreferenceSetLabel.Caption()).cx),
-        fromRight(kCloseLeft) - Scale(8));
-    const int listTop = bottom + Scale(kLabelToControl);
-    PrefSetsList.SetBounds(Scale(8), listTop, Scale(311), navBottom + Scale(1) - listTop);
-    PrefSetsList.FitColumn();
+    // Page 3: the label and the list down to just below the buttons' bottom edge. Page 4: the
+    // log above the progress bar, which lies level with the close button. Both only once made.
+    if (FLaterPages) {
+        bottom =
+            PlaceLabel(PreferenceSetLabel, Scale(8), Scale(kLabelTop),
+                       static_cast<int>(
+                           TextSize(PreferenceSetLabel.Handle(), PreferenceSetLabel.Caption()).cx),
+                       fromRight(kCloseLeft) - Scale(8));
+        const int listTop = bottom + Scale(kLabelToControl);
+        PrefSetsList.SetBounds(Scale(8), listTop, Scale(311), navBottom + Scale(1) - listTop);
+        PrefSetsList.FitColumn();
 
-    // Page 4: the log above the progress bar, which lies level with the close button.
-    const int barTop = navTop + Scale(3);
-    ScrollBox.SetBounds(Scale(8), Scale(7), Scale(461), barTop - Scale(7) - Scale(7));
-    ProgressBar.SetBounds(Scale(8), barTop, Scale(461), Scale(21));
-    ScrollBox.ContentChanged();
+        const int barTop = navTop + Scale(3);
+        ScrollBox.SetBounds(Scale(8), Scale(7), Scale(461), barTop - Scale(7) - Scale(7));
+        ProgressBar.SetBounds(Scale(8), barTop, Scale(461), Scale(21));
+        ScrollBox.ContentChanged();
+    }
 
     // The form: its height ends the pages below the buttons once fitted.
     const int pageHeight = navBottom + Scale(kBelowNav);

@@ -20,6 +20,8 @@
 #include "wizard/PackStart.h"
 #include "wizard/Resources.h"
 
+#include <algorithm>
+
 std::string LanguageFileName;
 std::vector<std::string> DefaultSets, UserSets;
 
@@ -84,8 +86,8 @@ void TSetupForm::CreateComponents() {
     CreateFrame();
     CreateHostFolderPage();
     CreateItemsPage();
-    CreatePreferenceSetsPage();
-    CreateProgressPage();
+    if (!FStart.PagesAfterShow)
+        CreateLaterPages();
 
     // The aligned controls take their places now, not only at the first change of size.
     RECT client{};
@@ -109,7 +111,9 @@ void TSetupForm::CreateComponents() {
     };
 }
 
-// The window, its panels, the titles, the page control with its four pages and the banner.
+// The window, its panels, the titles, the page control with its first two pages and the banner. The
+// aligned controls are made where their alignment puts them as designed, so that aligning them
+// moves none (each move costs a round trip to the window system).
 void TSetupForm::CreateFrame() {
     TForm::Create({678, 313, "Tessaly Language pack", IconResourceId});
     const HWND form = Handle();
@@ -128,6 +132,8 @@ void TSetupForm::CreateFrame() {
 
     panel = {};
     panel.Parent = FormPanel.Handle();
+    panel.Left = 5;
+    panel.Top = 5;
     panel.Width = 130;
     panel.Height = 303;
     panel.BevelOuter = TBevel::Lowered;
@@ -138,6 +144,8 @@ void TSetupForm::CreateFrame() {
 
     panel = {};
     panel.Parent = FormPanel.Handle();
+    panel.Left = 135;
+    panel.Top = 5;
     panel.Width = 538;
     panel.Height = 303;
     panel.BorderWidth = 3;
@@ -146,6 +154,8 @@ void TSetupForm::CreateFrame() {
 
     panel = {};
     panel.Parent = MainPanel.Handle();
+    panel.Left = 3;
+    panel.Top = 3;
     panel.Width = 532;
     panel.Height = 44;
     panel.Caption = "Tessaly language pack";
@@ -153,6 +163,7 @@ void TSetupForm::CreateFrame() {
     TitlePanel.SetFont(FTitleFont->Handle());
     MainPanel.Children.Add(TitlePanel, TAlign::Top);
 
+    panel.Top = 47;
     panel.Height = 43;
     panel.BevelOuter = TBevel::Raised;
     panel.Caption = "Language";
@@ -160,6 +171,7 @@ void TSetupForm::CreateFrame() {
     languagePanel.SetFont(FLanguageFont->Handle());
     MainPanel.Children.Add(languagePanel, TAlign::Top);
 
+    panel.Top = 90;
     panel.Height = 13;
     panel.BevelOuter = TBevel::None;
     panel.Caption = "by...";
@@ -167,14 +179,12 @@ void TSetupForm::CreateFrame() {
     SubTitlePanel.SetFont(FSubTitleFont->Handle());
     MainPanel.Children.Add(SubTitlePanel, TAlign::Top);
 
-    PageControl.Create({MainPanel.Handle(), 0, 0, 532, 197});
+    PageControl.Create({MainPanel.Handle(), 3, 103, 532, 197});
     MainPanel.Children.Add(PageControl, TAlign::Client);
     PageControl.AddPage(TabSheet1, "TabSheet1");
     PageControl.AddPage(TabSheet2, "TabSheet2");
-    PageControl.AddPage(TabSheet3, "TabSheet3");
-    PageControl.AddPage(TabSheet4, "TabSheet4");
 
-    WizardImage.Create({LeftPanel.Handle(), 0, 0, 126, 299, RGB(0, 0, 0)});
+    WizardImage.Create({LeftPanel.Handle(), 2, 2, 126, 299, RGB(0, 0, 0)});
     WizardImage.SetPicture(WizardBanner());
     LeftPanel.Children.Add(WizardImage, TAlign::Client);
 }
@@ -202,9 +212,8 @@ void TSetupForm::CreateHostFolderPage() {
     DirBrowser.Owner = Handle();
     DirBrowser.Font = Font(); // measures the dialog's status line
     DirBrowser.LanguageFile = &FPack.LanguageFile;
-    CreateNavigation(TabSheet1, &CloseBtn1, &BackBtn1, &NextBtn1, &FinishBtn1);
-    BackBtn1.SetEnabled(false);
-    FinishBtn1.SetEnabled(false);
+    CreateNavigation(TabSheet1, &CloseBtn1, &BackBtn1, &NextBtn1, &FinishBtn1,
+                     {&BackBtn1, &FinishBtn1});
 }
 
 // Page 2: the items.
@@ -215,16 +224,28 @@ void TSetupForm::CreateItemsPage() {
     TemplatesCheck.Create({TabSheet2.Handle(), 11, 51, 264, 14, "Template files"});
     ReportsCheck.Create({TabSheet2.Handle(), 11, 71, 264, 14, "Reports"});
     PrefsCheck.Create({TabSheet2.Handle(), 11, 90, 264, 14, "Preferences"});
-    CreateNavigation(TabSheet2, &CloseBtn2, &BackBtn2, &NextBtn2, &FinishBtn2);
-    FinishBtn2.SetEnabled(false);
+}
+
+void TSetupForm::CreateLaterPages() {
+    if (FLaterPages)
+        return;
+    FLaterPages = true;
+    CreateNavigation(TabSheet2, &CloseBtn2, &BackBtn2, &NextBtn2, &FinishBtn2, {&FinishBtn2});
+    PageControl.AddPage(TabSheet3, "TabSheet3");
+    PageControl.AddPage(TabSheet4, "TabSheet4");
+    CreatePreferenceSetsPage();
+    CreateProgressPage();
+    TranslateLaterTexts();
+    if (FFitted)
+        LayOut();
 }
 
 // Page 3: the preference sets.
 void TSetupForm::CreatePreferenceSetsPage() {
     PreferenceSetLabel.Create({TabSheet3.Handle(), 8, 8, 76, 13, "Preference sets", true});
     PrefSetsList.Create({TabSheet3.Handle(), 8, 24, 311, 144});
-    CreateNavigation(TabSheet3, &SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4);
-    SpeedButton3.SetEnabled(false);
+    CreateNavigation(TabSheet3, &SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4,
+                     {&SpeedButton3});
 }
 
 // Page 4: the progress log, the progress bar beside the button that ends the wizard.
@@ -243,16 +264,21 @@ void TSetupForm::CreateProgressPage() {
     };
 }
 
+// The buttons in Disabled are made disabled.
 void TSetupForm::CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureButton* Back,
-                                  TPictureButton* Next, TPictureButton* Finish) {
+                                  TPictureButton* Next, TPictureButton* Finish,
+                                  std::initializer_list<TPictureButton*> Disabled) {
     const HWND parent = Page.Handle();
-    Close->Create(NavButton(parent, kCloseLeft, TButtonGlyph::Close, "Close", true));
+    const auto enabled = [Disabled](TPictureButton* Button) {
+        return std::find(Disabled.begin(), Disabled.end(), Button) == Disabled.end();
+    };
+    Close->Create(NavButton(parent, kCloseLeft, TButtonGlyph::Close, "Close", enabled(Close)));
     Close->OnClick = [this] { CloseBtnClick(); };
-    Back->Create(NavButton(parent, kBackLeft, TButtonGlyph::Back, "Back", true));
+    Back->Create(NavButton(parent, kBackLeft, TButtonGlyph::Back, "Back", enabled(Back)));
     Back->OnClick = [this] { BackBtnClick(); };
-    Next->Create(NavButton(parent, kNextLeft, TButtonGlyph::Next, "Next", true));
+    Next->Create(NavButton(parent, kNextLeft, TButtonGlyph::Next, "Next", enabled(Next)));
     Next->OnClick = [this] { NextBtnClick(); };
-    Finish->Create(NavButton(parent, kFinishLeft, TButtonGlyph::Finish, "Finish", true));
+    Finish->Create(NavButton(parent, kFinishLeft, TButtonGlyph::Finish, "Finish", enabled(Finish)));
     Finish->OnClick = [this] { FinishBtnClick(); };
 }
 
@@ -300,14 +326,13 @@ bool TSetupForm::LoadPack() {
     return false;
 }
 
-// The item captions, the set list's label, the item states, title, language, author, the
-// labels and the window caption, in that order.
+// The item captions, the item states, title, language, author, the labels, the window caption
+// and those of the later pages, in that order.
 void TSetupForm::TranslateTexts() {
     for (auto [control, row] : {std::pair<TControl*, TTextRow>{&ManualCheck, kRowManual},
                                 {&TemplatesCheck, kRowTemplates},
                                 {&ReportsCheck, kRowReports},
-                                {&PrefsCheck, kRowPreferences},
-                                {&PreferenceSetLabel, kRowPreferenceSets}})
+                                {&PrefsCheck, kRowPreferences}})
         control->SetCaption(TranslateRow(FPack, row, control->Caption()));
     PresetItemChecks();
     TitlePanel.SetCaption(GetSetupValue(FPack, kKeyTitle, TitlePanel.Caption()));
@@ -316,6 +341,16 @@ void TSetupForm::TranslateTexts() {
     PathEditLabel.SetCaption(TranslateRow(FPack, kRowPathLabel, PathEditLabel.Caption()));
     ItemListLabel.SetCaption(TranslateRow(FPack, kRowItemsLabel, ItemListLabel.Caption()));
     SetCaption(TitlePanel.Caption() + " - " + languagePanel.Caption());
+    FTranslated = true;
+    TranslateLaterTexts();
+}
+
+// The set list's label and the log's menu, once both they and the pack are there.
+void TSetupForm::TranslateLaterTexts() {
+    if (!FLaterPages || !FTranslated)
+        return;
+    PreferenceSetLabel.SetCaption(
+        TranslateRow(FPack, kRowPreferenceSets, PreferenceSetLabel.Caption()));
     InfoText.SetMenuTexts(TranslateRow(FPack, kRowCopy), TranslateRow(FPack, kRowSelectAll));
 }
 

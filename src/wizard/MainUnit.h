@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <deque>
+#include <initializer_list>
 
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ struct TWizardStart {
     TLogFile* Log = nullptr;              // receives every line of the progress log
     bool CloseWhenDone = false;           // the window closes itself after the run
     bool Undo = false; // Finish takes back the last installation into the host folder instead
+    // Only the controls that page 1 shows or that its layout measures are made with the form;
+    // CreateLaterPages makes the rest once page 1 is on the screen, so the window shows sooner.
+    bool PagesAfterShow = false;
 };
 
 class TSetupForm : public TForm, public TProgressSink {
@@ -107,6 +111,11 @@ class TSetupForm : public TForm, public TProgressSink {
     // until the run has been taken back.
     void CancelRun();
 
+    // Makes the controls that start-up left for later (TWizardStart::PagesAfterShow): page 2's
+    // buttons and pages 3 and 4 with their contents, translated and laid out as the rest. Does
+    // nothing the second time.
+    void CreateLaterPages();
+
     // --- further operations ---
     // Appends a line to the progress log (or to its last line), keeps the newest line in
     // view and repaints at once.
@@ -149,8 +158,10 @@ class TSetupForm : public TForm, public TProgressSink {
     TPixels FBanner;      // the banner as drawn, before it is resampled for the left panel
     int FPicturesDpi = 0; // the DPI the button pictures are drawn for
     int FFontsDpi = 0, FFontsHeight = 0; // the DPI and message font height of the fonts
-    bool FFitted = false; // the form's height has been fitted (first activation or showing)
-    int FMonitorDpi = 0;  // of the monitor the form was last laid out for
+    bool FFitted = false;     // the form's height has been fitted (first activation or showing)
+    bool FLaterPages = false; // CreateLaterPages has made its controls
+    bool FTranslated = false; // the texts have come from the pack
+    int FMonitorDpi = 0;      // of the monitor the form was last laid out for
 
     TWizardStart FStart;
     TInstallChoices InstallChoices() const;
@@ -165,9 +176,11 @@ class TSetupForm : public TForm, public TProgressSink {
     void CreatePreferenceSetsPage();
     void CreateProgressPage();
     void CreateNavigation(TPanel& Page, TPictureButton* Close, TPictureButton* Back,
-                          TPictureButton* Next, TPictureButton* Finish);
+                          TPictureButton* Next, TPictureButton* Finish,
+                          std::initializer_list<TPictureButton*> Disabled);
     bool LoadPack();
     void TranslateTexts();
+    void TranslateLaterTexts();
     void PresetItemChecks();
     void ProposeHostFolder();
     void FillPreferenceSets();

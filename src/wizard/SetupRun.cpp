@@ -201,7 +201,8 @@ class TUnattendedRun {
     TPack FPack;
 };
 
-int RunWizard(const TWizardStart& Start) {
+int RunWizard(TWizardStart Start) {
+    Start.PagesAfterShow = true;
     std::unique_ptr<TSetupForm> form;
     try {
         form = std::make_unique<TSetupForm>(Start);
@@ -213,6 +214,13 @@ int RunWizard(const TWizardStart& Start) {
     if (Application.Terminated)
         return form->ExitCode;
     form->Show();
+    // Page 1 is on the screen; the rest comes before the first message is handled.
+    try {
+        form->CreateLaterPages();
+    } catch (const std::exception& E) {
+        Application.ShowException(E);
+        return kExitStartUpFailed;
+    }
     TForm::Run();
     return form->ExitCode;
 }

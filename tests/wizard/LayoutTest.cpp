@@ -331,6 +331,31 @@ TEST(TLayoutAtDisplay, EveryControlFitsItsTextTheWindowAndTheScreen) {
     }
 }
 
+// A plain start makes page 2's buttons and pages 3 and 4 only once page 1 shows, so the window
+// shows sooner: they end up translated, placed and ordered as in a form made whole.
+TEST_F(TLayoutTest, PagesMadeAfterShowingEndUpAsInAFormMadeWhole) {
+    WriteLayoutPack();
+    WriteSetupIni(std::string(kSetupIni) + "PREFSETS=Einstellungssaetze dieses Rechners\r\n");
+    TRegisteredCommand command(REG_SZ, "\"" + Host + "\\Tessaly.exe\"");
+    std::string whole;
+    {
+        TSetupForm& f = CreateForm();
+        f.Show();
+        Pump();
+        whole = LayoutText(f);
+    }
+    TWizardStart start;
+    start.PagesAfterShow = true;
+    TSetupForm& f = CreateForm(start);
+    EXPECT_EQ(f.PrefSetsList.Handle(), nullptr);
+    EXPECT_EQ(f.NextBtn2.Handle(), nullptr);
+    f.Show();
+    f.CreateLaterPages();
+    Pump();
+    EXPECT_EQ(LayoutText(f), whole);
+    EXPECT_NE(whole.find("'Einstellungssaetze dieses Rechners'"), std::string::npos) << whole;
+}
+
 TEST_F(TLayoutTest, ADpiChangeGivesTheLayoutOfAFreshStart) {
     const std::string dump = AppDir() + "layout-dump.txt";
     std::string fresh96;

@@ -108,8 +108,8 @@ void TWizardTest::WritePack(const std::string& SetupIniText, const TLanguageHead
     WriteFile(Data + "German.lang", Scrambled(LanguageText(Header)));
 }
 
-TSetupForm& TWizardTest::CreateForm() {
-    Form = std::make_unique<TSetupForm>();
+TSetupForm& TWizardTest::CreateForm(const TWizardStart& Start) {
+    Form = std::make_unique<TSetupForm>(Start);
     return *Form;
 }
 

@@ -69,7 +69,7 @@ class TWizardTest : public ::testing::Test {
     void WritePack(const std::string& SetupIniText,
                    const TLanguageHeader& Header = {"Deutsch", "Anna"});
     // Creates the form, which runs its start-up.
-    TSetupForm& CreateForm();
+    TSetupForm& CreateForm(const TWizardStart& Start = {});
     // Presses a picture button as a user or a screen reader does.
     static void Press(TPictureButton& Button);
     // True when WM_QUIT waits in this thread's queue; takes it out.
