@@ -52,13 +52,14 @@ TPictureButtonArgs NavButton(HWND Page, int Left, TButtonGlyph Glyph, const char
     return args;
 }
 
-// The form's progress log for start-up's lines: cleared before the first, as before a run, so
-// that the design text goes.
+// The form's progress log for start-up's lines: made now if start-up left it for later, and
+// cleared before the first line, as before a run, so that the design text goes.
 class TStartUpLog : public TProgressSink {
   public:
     explicit TStartUpLog(TSetupForm& Form) : FForm(Form) {}
     void ShowInfo(const std::string& Text, bool SameLine) override {
         if (!FCleared) {
+            FForm.CreateLaterPages();
             FForm.InfoText.Clear();
             FForm.ScrollBox.ContentChanged();
             FCleared = true;

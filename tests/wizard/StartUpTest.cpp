@@ -256,7 +256,8 @@ TEST_F(TWizardTest, UnfinishedRunInTheProposedFolderIsTakenBackAtStartUp) {
     EXPECT_TRUE(ReadJournal(Host, record));
     EXPECT_FALSE(record.Finished);
 
-    // /DIR and /LOG: the next start takes back what is left.
+    // /DIR and /LOG, the later pages left until page 1 shows, as Setup.exe starts: the next
+    // start takes back what is left, and the progress log (made early for it) holds the lines.
     const std::string logPath = AppDir() + "start-up log.txt";
     {
         TLogFile log;
@@ -264,8 +265,10 @@ TEST_F(TWizardTest, UnfinishedRunInTheProposedFolderIsTakenBackAtStartUp) {
         TWizardStart start;
         start.HostDir = &Host;
         start.Log = &log;
+        start.PagesAfterShow = true;
         Form.reset();
         Form = std::make_unique<TSetupForm>(start);
+        Form->CreateLaterPages();
         EXPECT_EQ(Boxes->Texts(), (std::vector<std::string>{notTaken, taken}));
         EXPECT_EQ(Form->InfoText.Text(), UnfinishedRunLine(Host) + "\r\n" + RemovedLine(language) +
                                              "\r\n" + TakenBackLine(0));
