@@ -63,6 +63,19 @@ void TPictureButton::Create(const TPictureButtonArgs& Args) {
     FTipText = Args.Action;
 }
 
+void TPictureButton::SetCaption(const std::string& Value) {
+    TControl::SetCaption(Value);
+    FTipText = Value;
+    if (FTip) {
+        TOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V1_SIZE;
+        tool.hwnd = GetParent(FHandle);
+        tool.uId = reinterpret_cast<UINT_PTR>(FHandle);
+        tool.lpszText = const_cast<char*>(FTipText.c_str());
+        SendMessageA(FTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
 // The tooltip is made when the mouse first comes over the button, not with it: a window of its
 // own for each button would slow the start-up down.
 void TPictureButton::CreateTip() {

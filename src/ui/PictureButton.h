@@ -30,6 +30,8 @@ class TPictureButton : public TControl {
     // The picture shown while enabled, as drawn for the button.
     const TBitmap& Picture() const { return FPicture; }
     const TBitmap& GreyedPicture() const { return FGreyedPicture; }
+    // The caption is the button's name for screen readers and the text of its tooltip.
+    void SetCaption(const std::string& Value) override;
 
     std::function<void()> OnClick;
 
@@ -47,5 +49,5 @@ class TPictureButton : public TControl {
     bool FFlat = false;
     bool FHot = false;    // the mouse is over the button
     HWND FTip = nullptr;  // made at the first mouse move over the button
-    std::string FTipText; // the action, as the button was made
+    std::string FTipText; // the caption
 };

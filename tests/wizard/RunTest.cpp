@@ -7,6 +7,10 @@
 #include "options/SetupOptions.h"
 #include "ui/Application.h"
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <atomic>
 
 namespace {
@@ -167,13 +171,46 @@ TEST_F(TRunTest, EveryWayOutWhileTheRunWorksAsksFirstAndNoLetsItEnd) {
     }
 }
 
+// The text of the tooltip that Button made at the mouse's first move over it.
+std::string TipText(const TControl& Button) {
+    struct TFind {
+        TOOLINFOA Tool;
+        char Text[80];
+        bool Found;
+    } find{};
+    find.Tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    find.Tool.hwnd = GetParent(Button.Handle());
+    find.Tool.uId = reinterpret_cast<UINT_PTR>(Button.Handle());
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND Window, LPARAM Param) -> BOOL {
+            auto& f = *reinterpret_cast<TFind*>(Param);
+            char name[64] = {};
+            GetClassNameA(Window, name, sizeof name);
+            if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0)
+                return TRUE;
+            f.Tool.lpszText = nullptr;
+            if (!SendMessageA(Window, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&f.Tool)))
+                return TRUE;
+            f.Tool.lpszText = f.Text;
+            SendMessageA(Window, TTM_GETTEXTA, sizeof f.Text, reinterpret_cast<LPARAM>(&f.Tool));
+            f.Found = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.Found ? find.Text : "<no tooltip>";
+}
+
 TEST_F(TRunTest, CancelTakesTheRunBackAndExitsWith5) {
     WriteTemplates(600);
     Boxes->Answer = IDYES;
     TSetupForm& f = FormOnSetsPage();
+    SendMessageA(f.CloseBtnX.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     Press(f.SpeedButton4);
     ASSERT_TRUE(f.Installing());
+    // What screen readers and the tooltip say follow the button's caption.
     EXPECT_EQ(f.CloseBtnX.Caption(), "Cancel");
+    EXPECT_EQ(TipText(f.CloseBtnX), "Cancel");
     PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
     WaitForInstallation();
 
@@ -191,6 +228,7 @@ TEST_F(TRunTest, CancelTakesTheRunBackAndExitsWith5) {
     EXPECT_EQ(log.find("Done"), std::string::npos) << log;
     EXPECT_TRUE(f.CloseBtnX.Enabled());
     EXPECT_EQ(f.CloseBtnX.Caption(), "Close");
+    EXPECT_EQ(TipText(f.CloseBtnX), "Close");
     Press(f.CloseBtnX);
     EXPECT_TRUE(QuitRequested());
     Application.Terminated = false;
