@@ -171,34 +171,36 @@ TEST_F(TRunTest, EveryWayOutWhileTheRunWorksAsksFirstAndNoLetsItEnd) {
     }
 }
 
+struct TTipSearch {
+    TOOLINFOA Tool;
+    char Text[80];
+    bool Found;
+};
+
+// Reads the tool's text from Window when it is a tooltip that holds the tool.
+BOOL CALLBACK ReadTipOf(HWND Window, LPARAM Param) {
+    auto& search = *reinterpret_cast<TTipSearch*>(Param);
+    char name[64] = {};
+    GetClassNameA(Window, name, sizeof name);
+    if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0)
+        return TRUE;
+    search.Tool.lpszText = nullptr;
+    if (!SendMessageA(Window, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&search.Tool)))
+        return TRUE;
+    search.Tool.lpszText = search.Text;
+    SendMessageA(Window, TTM_GETTEXTA, sizeof search.Text, reinterpret_cast<LPARAM>(&search.Tool));
+    search.Found = true;
+    return FALSE;
+}
+
 // The text of the tooltip that Button made at the mouse's first move over it.
 std::string TipText(const TControl& Button) {
-    struct TFind {
-        TOOLINFOA Tool;
-        char Text[80];
-        bool Found;
-    } find{};
-    find.Tool.cbSize = TTTOOLINFOA_V1_SIZE;
-    find.Tool.hwnd = GetParent(Button.Handle());
-    find.Tool.uId = reinterpret_cast<UINT_PTR>(Button.Handle());
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND Window, LPARAM Param) -> BOOL {
-            auto& f = *reinterpret_cast<TFind*>(Param);
-            char name[64] = {};
-            GetClassNameA(Window, name, sizeof name);
-            if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0)
-                return TRUE;
-            f.Tool.lpszText = nullptr;
-            if (!SendMessageA(Window, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&f.Tool)))
-                return TRUE;
-            f.Tool.lpszText = f.Text;
-            SendMessageA(Window, TTM_GETTEXTA, sizeof f.Text, reinterpret_cast<LPARAM>(&f.Tool));
-            f.Found = true;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&find));
-    return find.Found ? find.Text : "<no tooltip>";
+    TTipSearch search{};
+    search.Tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    search.Tool.hwnd = GetParent(Button.Handle());
+    search.Tool.uId = reinterpret_cast<UINT_PTR>(Button.Handle());
+    EnumThreadWindows(GetCurrentThreadId(), ReadTipOf, reinterpret_cast<LPARAM>(&search));
+    return search.Found ? search.Text : "<no tooltip>";
 }
 
 TEST_F(TRunTest, CancelTakesTheRunBackAndExitsWith5) {
