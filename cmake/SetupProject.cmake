@@ -167,10 +167,12 @@ function(setup_shipped_program target)
     setup_safe_dll_loading(${target})
     target_link_libraries(${target} PRIVATE shipped_runtime)
     if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+        set_target_properties(${target} PROPERTIES SETUP_WHOLE_PROGRAM ON)
         # One partition: this compiler fails inside its link-time optimiser when the program is
         # split into several.
-        set_target_properties(${target} PROPERTIES SETUP_WHOLE_PROGRAM ON)
         target_link_options(${target} PRIVATE -flto -flto-partition=one)
+        # Linked twice, so that the unwind records of the 32-bit image keep only the functions
+        # in use (cmake/link-unwind.py).
         if(CMAKE_SIZEOF_VOID_P EQUAL 4)
             set_target_properties(${target} PROPERTIES RULE_LAUNCH_LINK
                                   "${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/link-unwind.py")
