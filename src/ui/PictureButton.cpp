@@ -43,6 +43,17 @@ TBitmap ButtonImage(const TPixels& Picture, int SystemColour) {
     return TBitmap(
         OverBackground(HighContrast() ? InColour(sized, SystemColour) : sized, ButtonFacePixel()));
 }
+
+// Button as the tool of its tooltip, with Text to show.
+TOOLINFOA TipTool(HWND Button, const std::string& Text) {
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = GetParent(Button);
+    tool.uId = reinterpret_cast<UINT_PTR>(Button);
+    tool.lpszText = const_cast<char*>(Text.c_str());
+    return tool;
+}
 } // namespace
 
 TPictureButton::~TPictureButton() {
@@ -67,11 +78,7 @@ void TPictureButton::SetCaption(const std::string& Value) {
     TControl::SetCaption(Value);
     FTipText = Value;
     if (FTip) {
-        TOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V1_SIZE;
-        tool.hwnd = GetParent(FHandle);
-        tool.uId = reinterpret_cast<UINT_PTR>(FHandle);
-        tool.lpszText = const_cast<char*>(FTipText.c_str());
+        TOOLINFOA tool = TipTool(FHandle, FTipText);
         SendMessageA(FTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
@@ -84,12 +91,7 @@ void TPictureButton::CreateTip() {
                            CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
     if (FTip) {
-        TOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V1_SIZE;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = GetParent(FHandle);
-        tool.uId = reinterpret_cast<UINT_PTR>(FHandle);
-        tool.lpszText = const_cast<char*>(FTipText.c_str());
+        TOOLINFOA tool = TipTool(FHandle, FTipText);
         SendMessageA(FTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
