@@ -25,7 +25,8 @@ class TInstallRun {
           FCopier(Pack, Choices.HostDir, Sink) {}
 
     TInstallResult Run() {
-        TakeBackUnfinishedRun(FChoices.HostDir, FSink);
+        const TJournalRoots roots{FChoices.HostDir, FChoices.UserDataDir};
+        TakeBackUnfinishedRun(roots, FSink);
         LoadSets();
         // Progress: the files to copy, counted first, then the checked sets.
         TJournalPlan plan;
@@ -33,7 +34,7 @@ class TInstallRun {
         for (const auto& set : FPrefFiles)
             plan.Sets.push_back(set->FileName);
         FSink.ShowProgress(0, FTotal);
-        TRunJournal journal(FChoices.HostDir);
+        TRunJournal journal(roots);
         try {
             journal.Begin(plan);
         } catch (const std::exception& error) {
@@ -68,7 +69,14 @@ class TInstallRun {
 
     void Step() {
         FSink.ShowProgress(++FDone, FTotal);
-        // Stops after the file just copied; the run is then taken back.
+        CheckCancel(false);
+    }
+
+    // Stops after the file just copied, or, Last, before the run marks itself finished; the run
+    // is then taken back.
+    void CheckCancel(bool Last) {
+        if (FChoices.Hold != nullptr)
+            FChoices.Hold->Step(Last);
         if (FChoices.Cancel != nullptr && FChoices.Cancel->load())
             throw EInstallCancelled();
     }
@@ -79,15 +87,21 @@ class TInstallRun {
         FCopier.Untouchable = &Journal.Locked();
         FCopier.NewFolders = &FCopies.NewFolders;
         if (FCopier.CopyNamedFile(FLanguageFileName, false) > 0) {
-            // The sets name the language file only where the host folder holds it, copied now
-            // or there before.
-            const std::string copied = AddBackslash(FChoices.HostDir) + FLanguageFileName;
-            const DWORD attributes = GetFileAttributesA(copied.c_str());
-            if (attributes != INVALID_FILE_ATTRIBUTES &&
-                (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            // The sets name the language file only where the host folder holds the pack's: put
+            // in place now, or there already with the same bytes. A failed copy over an older
+            // one would otherwise switch the host to the old texts.
+            const std::string target = FCopier.Destination(FLanguageFileName, false);
+            const DWORD attributes = GetFileAttributesA(target.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES ||
+                (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                if (!FPrefFiles.empty())
+                    FSink.ShowInfo(LanguageEntrySkippedLine(target), false);
+            } else if (FCopier.Copied().count(target) > 0 ||
+                       SameFileBytes(FPack.DataFolder() + FLanguageFileName, target)) {
                 SetPreference(FPrefFiles, "Preferences", "Language", FLanguageFileName, true);
-            else if (!FPrefFiles.empty())
-                FSink.ShowInfo(LanguageEntrySkippedLine(copied), false);
+            } else if (!FPrefFiles.empty()) {
+                FSink.ShowInfo(LanguageFileNotInPlaceLine(target), false);
+            }
         }
         FCopier.CopyItems(SetupValue(kKeyFiles), false);
         FCopier.CopyItems(SetupValue(kKeyLangFiles), true);
@@ -102,6 +116,7 @@ class TInstallRun {
             ApplyFonts();
         }
         SaveSets(Journal);
+        CheckCancel(true);
         std::vector<const TINIStringList*> saved;
         for (const auto& set : FPrefFiles)
             saved.push_back(set->Modified ? set->Ini.get() : nullptr);

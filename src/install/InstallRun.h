@@ -3,6 +3,7 @@
 // switches the checked preference sets to the new language.
 
 #include "install/ProgressSink.h"
+#include "install/RunHold.h"
 #include "pack/Pack.h"
 
 #include "common/SetupError.h"
@@ -15,8 +16,13 @@ struct TInstallChoices {
     std::string HostDir; // the text of the host folder field
     bool Manual = false, Templates = false, Reports = false, Prefs = false; // item check boxes
     std::vector<std::string> PrefSetPaths; // paths of the checked preference sets, in list order
+    // The host's per-user data folder: the sets lie in it or in the host folder, and so do the
+    // sets that the record of an earlier run names.
+    std::string UserDataDir;
     // Set from another thread to stop the run after the file being copied; may be null.
     const std::atomic<bool>* Cancel = nullptr;
+    // Holds the run at its next step while another thread asks whether to cancel; may be null.
+    TRunHold* Hold = nullptr;
 };
 
 // Thrown by a run that was cancelled, after it has been taken back.
@@ -39,9 +45,11 @@ struct TInstallResult {
 // precedes the closing message (and is returned); a preference file without a Preferences section
 // gets an uncounted line. Only changed sets are written.
 // Before its first change the run writes its journal (RunJournal.h) into the host folder, and it
-// first takes back a run there that did not finish. When a set cannot be saved (after a progress
-// line naming it), or anything else stops the run, it takes back everything it changed, with a
-// line per step and a closing line, and throws ESetupError; the closing message is not written.
-// A cancelled run (Choices.Cancel) is taken back the same way and throws EInstallCancelled.
+// first takes back a run there that did not finish (a record that may not be acted on stops the
+// run before any change: EJournalRefused, RunJournal.h). When a set cannot be saved (after a
+// progress line naming it), or anything else stops the run, it takes back everything it changed,
+// with a line per step and a closing line, and throws ESetupError; the closing message is not
+// written. A cancelled run (Choices.Cancel) is taken back the same way and throws
+// EInstallCancelled.
 TInstallResult RunInstallation(const TPack& Pack, const TInstallChoices& Choices,
                                TProgressSink& Sink);

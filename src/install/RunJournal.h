@@ -5,6 +5,7 @@
 // or the next start after a crash, put everything back; after a finished run it stays as the
 // record of what the run did, until the next run or /UNDO.
 
+#include "common/SetupError.h"
 #include "install/JournalRecord.h"
 #include "install/ProgressSink.h"
 
@@ -25,15 +26,24 @@ struct TJournalPlan {
     std::vector<std::string> Sets;    // the preference sets it may save
 };
 
+// A record of an earlier run that is damaged or names what lies outside its folders: it is not
+// acted on, and stays for a person to look at. Thrown after a line that names it.
+class EJournalRefused : public ESetupError {
+  public:
+    using ESetupError::ESetupError;
+};
+
 class TRunJournal {
   public:
-    explicit TRunJournal(std::string HostDir);
+    // The journal of a run into Roots.HostDir; the run's sets lie there or in Roots.UserDataDir.
+    explicit TRunJournal(TJournalRoots Roots);
 
-    // Replaces any earlier journal of HostDir by the record of Plan: keeps the old bytes of each
-    // file of Plan that exists and of each set, then writes the record in one flushed write. A
-    // file that another program holds so that it cannot be read is listed in Locked instead.
-    // Throws ESetupError naming the file and the system's reason; the host is then untouched and
-    // the journal's folder gone.
+    // Replaces any earlier journal of HostDir by the record of Plan: keeps the old bytes and
+    // times of each file of Plan that exists and of each set, and the times of the folders the
+    // run writes into, then writes the record in one flushed write. A file that another program
+    // holds so that it cannot be read is listed in Locked instead. Throws ESetupError naming the
+    // file and the system's reason, or a path of Plan that lies outside the roots; the host is
+    // then untouched and the journal's folder gone.
     void Begin(const TJournalPlan& Plan);
     // The files of the plan that exist but another program holds so that their old bytes could
     // not be kept, with the system's error: the run must not replace them.
@@ -67,15 +77,27 @@ class TRunJournal {
   private:
     void FinishSets(const std::vector<const TINIStringList*>& Saved);
 
-    std::string FHostDir;
+    TJournalRoots FRoots;
     std::string FFolder;
     TJournalRecord FRecord;
     std::unordered_map<std::string, unsigned long> FLocked;
 };
 
-// Reads the journal of HostDir; false when there is none or it is no whole record.
-bool ReadJournal(const std::string& HostDir, TJournalRecord& Record);
-// Removes the journal of HostDir and its folder; false when something of it stays.
+// What ReadJournal found in a host folder.
+struct TJournalRead {
+    enum TState { None, Valid, Damaged, Outside } State = None;
+    std::string OutsidePath; // with Outside: the first entry that lies outside the roots
+};
+// Reads the journal of Roots.HostDir with its names joined to Roots. Outside too where a name
+// leads through a reparse point (a link or junction) below its root, or the journal's folder
+// is one; then Record's paths are not to be acted on, only Record.Finished is told.
+TJournalRead ReadJournal(const TJournalRoots& Roots, TJournalRecord& Record);
+// Writes the line that refuses the record of Roots.HostDir, as Read found it, and throws
+// EJournalRefused with that line.
+[[noreturn]] void RefuseJournal(const TJournalRoots& Roots, const TJournalRead& Read,
+                                TProgressSink& Sink);
+// Removes the journal of HostDir and its folder; false when something of it stays. A journal
+// folder that is a reparse point is not entered.
 bool RemoveJournal(const std::string& HostDir);
 
 // What TakeBackUnfinishedRun found and did.
@@ -83,12 +105,20 @@ struct TUnfinishedRun {
     bool Found = false; // HostDir held the journal of a run that did not finish
     int Failures = 0;   // steps of taking it back that failed (its journal then stays)
 };
-// Takes back a run into HostDir that did not finish (killed, or the power lost), with a first
-// line saying so. Without one, no line and nothing Found.
-TUnfinishedRun TakeBackUnfinishedRun(const std::string& HostDir, TProgressSink& Sink);
+// Takes back a run into Roots.HostDir that did not finish (killed, or the power lost), with a
+// first line saying so. Without one, no line and nothing Found. A record that may not be acted
+// on (damaged, or naming what lies outside Roots) is refused before any change: RefuseJournal.
+TUnfinishedRun TakeBackUnfinishedRun(const TJournalRoots& Roots, TProgressSink& Sink);
 
 // Size and last-write time of a file; false when it is missing or no file.
 bool FileStamp(const std::string& Path, std::uint64_t& Size, std::uint64_t& Time);
-// Makes Target hold the bytes of Source in one step (through Target's temporary name).
-// Throws ESetupError naming Target and the system's reason.
-void RestoreFile(const std::string& Source, const std::string& Target);
+// True when both files can be read and hold the same bytes.
+bool SameFileBytes(const std::string& A, const std::string& B);
+// Gives the folders of Record that still exist their last-write times from before the run.
+void RestoreFolderTimes(const TJournalRecord& Record);
+// Sets the last-write time of a file or folder; false when that fails.
+bool SetLastWriteTime(const std::string& Path, std::uint64_t Time);
+// Makes Target hold the bytes of Source in one step (through Target's temporary name), with
+// the last-write time Time (none where 0). Throws ESetupError naming Target and the system's
+// reason.
+void RestoreFile(const std::string& Source, const std::string& Target, std::uint64_t Time = 0);

@@ -48,6 +48,8 @@ class TUndo {
             const std::string current = ReadWholeFile(set.Path);
             if (current == ReadWholeFile(Copy('n', Index))) {
                 ReplaceWholeFile(set.Path, ReadWholeFile(Copy('s', Index)));
+                if (set.OldTime != 0)
+                    SetLastWriteTime(set.Path, set.OldTime);
                 FSink.ShowInfo(RestoredLine(set.Path), false);
                 return;
             }
@@ -87,7 +89,7 @@ class TUndo {
         }
         if (file.Existed) {
             try {
-                RestoreFile(Copy('f', Index), file.Path);
+                RestoreFile(Copy('f', Index), file.Path, file.OldTime);
                 FSink.ShowInfo(RestoredLine(file.Path), false);
             } catch (const std::exception& error) {
                 Failed(NotRestoredLine(file.Path, error.what()));
@@ -121,19 +123,24 @@ class TUndo {
 };
 } // namespace
 
-TUndoResult UndoLastRun(const std::string& HostDir, TProgressSink& Sink) {
+TUndoResult UndoLastRun(const TJournalRoots& Roots, TProgressSink& Sink) {
     TUndoResult result;
-    result.Failures = TakeBackUnfinishedRun(HostDir, Sink).Failures;
+    result.Failures = TakeBackUnfinishedRun(Roots, Sink).Failures;
     TJournalRecord record;
-    if (!ReadJournal(HostDir, record) || !record.Finished) {
-        Sink.ShowInfo(NothingToUndoLine(RemoveBackslash(HostDir)), false);
+    const TJournalRead read = ReadJournal(Roots, record);
+    if (read.State == TJournalRead::Damaged ||
+        (read.State == TJournalRead::Outside && record.Finished))
+        RefuseJournal(Roots, read, Sink);
+    if (read.State != TJournalRead::Valid || !record.Finished) {
+        Sink.ShowInfo(NothingToUndoLine(RemoveBackslash(Roots.HostDir)), false);
         return result;
     }
     result.Found = true;
-    result.Failures += TUndo(HostDir, record, Sink).Run();
+    result.Failures += TUndo(Roots.HostDir, record, Sink).Run();
     // The record has served; a second /UNDO finds nothing.
-    if (!RemoveJournal(HostDir))
+    if (!RemoveJournal(Roots.HostDir))
         ++result.Failures;
+    RestoreFolderTimes(record);
     Sink.ShowInfo(UndoneLine(result.Failures), false);
     return result;
 }

@@ -2,6 +2,7 @@
 // Taking back the last finished installation into a host folder (Setup.exe /UNDO), from the
 // record that its journal keeps.
 
+#include "install/JournalRecord.h"
 #include "install/ProgressSink.h"
 
 #include <string>
@@ -17,5 +18,7 @@ struct TUndoResult {
 // added is removed and each file it replaced gets its old bytes back, only where the file is as
 // the run left it; the folders it created go when empty. A line names each step, each value and
 // file left alone, and each failure; a closing line follows. The record is gone afterwards.
-// Without a record: one line saying there is nothing to take back.
-TUndoResult UndoLastRun(const std::string& HostDir, TProgressSink& Sink);
+// Files, sets and the folders the run wrote into get back their times where they get back their
+// old bytes. Without a record: one line saying there is nothing to take back. A record that may
+// not be acted on (RunJournal.h) is refused before any change: throws EJournalRefused.
+TUndoResult UndoLastRun(const TJournalRoots& Roots, TProgressSink& Sink);

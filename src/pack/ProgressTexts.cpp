@@ -27,6 +27,15 @@ struct TTexts {
                                  "applied.";
     const char* LanguageEntrySkipped =
         "Language entry not written: \"%1\" is not in the Tessaly folder.";
+    const char* LanguageFileNotInPlace = "Language entry not written: \"%1\" is not the language "
+                                         "file of this pack, which could not be put in place.";
+    const char* LanguageFileCutShort =
+        "The language file \"%1\" is cut short: texts of its last item are missing.";
+    const char* RecordDamaged = "The record of an earlier installation, \"%1\", is damaged. "
+                                "Nothing was changed; the record is left for you to look at.";
+    const char* RecordOutside = "The record of an earlier installation, \"%1\", names \"%2\", "
+                                "which lies outside its folder. Nothing was changed; the record "
+                                "is left for you to look at.";
     const char* JournalNotWritten = "Nothing was installed: the journal of the run could not be "
                                     "written. %1";
     const char* Restored = "Restored \"%1\"";
@@ -106,6 +115,16 @@ std::string FailureSummaryLine(int FilesNotCopied, int SetsFailed, int Preferenc
 }
 std::string LanguageEntrySkippedLine(const std::string& Path) {
     return Format(kTexts.LanguageEntrySkipped, Path);
+}
+std::string LanguageFileNotInPlaceLine(const std::string& Path) {
+    return Format(kTexts.LanguageFileNotInPlace, Path);
+}
+std::string LanguageFileCutShortLine(const std::string& Path) {
+    return Format(kTexts.LanguageFileCutShort, Path);
+}
+std::string RecordRefusedLine(const std::string& Record, const std::string& Outside) {
+    return Outside.empty() ? Format(kTexts.RecordDamaged, Record)
+                           : Format(kTexts.RecordOutside, Record, Outside);
 }
 std::string JournalNotWrittenLine(const std::string& Error) {
     return Format(kTexts.JournalNotWritten, Error);

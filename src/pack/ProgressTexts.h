@@ -29,6 +29,12 @@ std::string LanguageFileEmptyLine(const std::string& Path);
 std::string FailureSummaryLine(int FilesNotCopied, int SetsFailed, int PreferenceFilesFailed);
 // The language file is not in the host folder after its copy (Path), so the sets do not name it.
 std::string LanguageEntrySkippedLine(const std::string& Path);
+// The sets were not switched: the language file in the host folder is another than the pack's.
+std::string LanguageFileNotInPlaceLine(const std::string& Path);
+// The language file's last item claims more lines than the file holds.
+std::string LanguageFileCutShortLine(const std::string& Path);
+// A run's record that is not acted on: damaged (Outside empty), or naming Outside.
+std::string RecordRefusedLine(const std::string& Record, const std::string& Outside);
 // The run's journal could not be written before its first change; nothing was changed.
 std::string JournalNotWrittenLine(const std::string& Error);
 // The steps of taking a run back, each naming its file or folder.

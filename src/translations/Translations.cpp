@@ -217,6 +217,8 @@ void TLanguageFile::TParser::ReadItem(std::string_view CountsLine, TTranslateIte
         const unsigned f = LowestSetBit(filled);
         Item.*kFields[f] = counts[f] == 1 ? FLines.Take() : ReadLines(counts[f]);
     }
+    if (filled != 0)
+        FFile.CutShort = true;
 }
 
 std::string_view TLanguageFile::TParser::ReadLines(int Count) {
@@ -229,8 +231,10 @@ std::string_view TLanguageFile::TParser::ReadLines(int Count) {
         line = FLines.Take();
         --left;
     }
-    if (line.empty())
+    if (line.empty()) {
+        FFile.CutShort |= left > 0;
         return {};
+    }
     const char* const begin = line.data();
     const char* end = begin + line.size();
     std::string* joined = nullptr;
@@ -245,6 +249,7 @@ std::string_view TLanguageFile::TParser::ReadLines(int Count) {
         joined->append(kCrLf);
         joined->append(line);
     }
+    FFile.CutShort |= left > 0;
     if (joined)
         return *joined;
     return std::string_view(begin, static_cast<std::size_t>(end - begin));
@@ -301,6 +306,7 @@ void TLanguageFile::LoadFromText(std::string_view Text) {
 }
 
 void TLanguageFile::Clear() {
+    CutShort = false;
     FChunks.clear();
     FCount = 0;
     FJoined.clear();

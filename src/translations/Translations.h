@@ -64,7 +64,7 @@ class TLanguageFile {
     // LoadFromFile does once the file is read); a NUL ends the text. FileName stays.
     // Throws std::bad_alloc only.
     void LoadFromText(std::string_view Text);
-    void Clear(); // removes the items and their texts; header fields and FileName stay
+    void Clear(); // removes the items and their texts and CutShort; header fields and FileName stay
 
     int Count() const { return static_cast<int>(FCount); }
     const TTranslateItem& Items(int Index) const {
@@ -85,6 +85,8 @@ class TLanguageFile {
     bool HeaderSwitch3 = false;
     std::string Settings, HeaderText4, HeaderText9, MainFont, GridFont, EditorFont, BrowserFont;
     std::string FileName; // the path last given to LoadFromFile
+    // The text ended inside an item: its counts claim lines that are missing (a file cut short).
+    bool CutShort = false;
 
   private:
     class TParser; // reads FText into the header fields, the items and FJoined

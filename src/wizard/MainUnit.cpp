@@ -4,6 +4,7 @@
 #include "common/SetupError.h"
 #include "common/Text.h"
 #include "install/AppPaths.h"
+#include "install/FileSearch.h"
 #include "install/HostLocations.h"
 #include "install/InstallRun.h"
 #include "install/RunJournal.h"
@@ -302,8 +303,18 @@ void TSetupForm::TakeBackAnUnfinishedRun() {
     const std::string hostDir = PathEdit.Text();
     if (!Interactive() || hostDir.empty())
         return;
+    // Most folders hold no journal: the per-user data folder is not looked up for them.
+    if (!DirectoryExists(JournalFolder(hostDir)))
+        return;
     TStartUpLog log(*this);
-    const TUnfinishedRun run = TakeBackUnfinishedRun(hostDir, log);
+    TUnfinishedRun run;
+    try {
+        run = TakeBackUnfinishedRun({hostDir, UserDataDir()}, log);
+    } catch (const EJournalRefused& E) {
+        // Left for a person to look at; the run that Finish starts stops at it too.
+        Application.ShowMessage(E.what(), MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (!run.Found)
         return;
     if (run.Failures == 0)
@@ -470,13 +481,17 @@ void TSetupForm::FinishBtnClick() {
     FCancel = false;
     FCancelled = false;
     TInstallChoices runChoices = InstallChoices();
-    if (CancelOffered())
+    FHold.Reset();
+    if (CancelOffered()) {
         runChoices.Cancel = &FCancel;
+        runChoices.Hold = &FHold;
+    }
     FWorker.Start(Handle(), kInstallProgressMessage,
                   [this, choices = std::move(runChoices), undo = FStart.Undo](TProgressSink& Sink) {
                       // Read by the GUI thread only after the worker has reported the end.
                       if (undo)
-                          FRunResult.FilesFailed = UndoLastRun(choices.HostDir, Sink).Failures;
+                          FRunResult.FilesFailed =
+                              UndoLastRun({choices.HostDir, choices.UserDataDir}, Sink).Failures;
                       else
                           FRunResult = RunInstallation(FPack, choices, Sink);
                   });
@@ -491,9 +506,17 @@ void TSetupForm::FinishBtnClick() {
 void TSetupForm::CancelRun() {
     if (!CancelOffered() || FCancel)
         return;
+    // The run waits at its next step while the question is up, so a Yes finds it able to stop.
+    // A run already past its last such step is ending by itself: nothing to ask.
+    if (!FHold.Hold())
+        return;
+    struct TRelease {
+        TRunHold& Hold;
+        ~TRelease() { Hold.Release(); }
+    } release{FHold};
     const int answer = Application.ShowMessage(TranslateRow(FPack, kRowCancelRun),
                                                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
-    // The run may have ended while the question was up; then there is nothing to stop.
+    // A run that failed ends without waiting; then there is nothing to stop.
     if (answer != IDYES || !Installing())
         return;
     FCancel = true;
@@ -610,6 +633,7 @@ TInstallResult TSetupForm::Install() {
 TInstallChoices TSetupForm::InstallChoices() const {
     TInstallChoices choices;
     choices.HostDir = PathEdit.Text();
+    choices.UserDataDir = UserDataDir();
     choices.Manual = ManualCheck.Checked();
     choices.Templates = TemplatesCheck.Checked();
     choices.Reports = ReportsCheck.Checked();

@@ -192,6 +192,7 @@ class TSetupForm : public TForm, public TProgressSink {
     bool Interactive() const { return !FStart.CloseWhenDone && !FStart.Undo; }
     bool CancelOffered() const { return Interactive(); }
     std::atomic<bool> FCancel{false};                // the run stops after its current file
+    TRunHold FHold;                                  // holds the run while Cancel asks
     bool FCancelled = false;                         // the run ended because of FCancel
     std::deque<TInstallWorker::TLine> FPendingLines; // taken from the run, not yet shown
     bool FRunEnded = false;                          // the run has ended; lines may wait

@@ -47,5 +47,8 @@ bool LoadPack(TPack& Pack, std::string& LanguageFileName,
                  : LanguageFileUnreadLine(LanguageFileName));
         return false;
     }
+    // The texts it has are usable, so the wizard goes on; the log says why some are English.
+    if (Pack.LanguageFile.CutShort)
+        Log(LanguageFileCutShortLine(LanguageFileName));
     return true;
 }

@@ -105,6 +105,7 @@ class TUnattendedRun {
 
         TInstallChoices choices;
         choices.HostDir = FHostDir;
+        choices.UserDataDir = UserDataDir();
         choices.Manual = items.Manual;
         choices.Templates = items.Templates;
         choices.Reports = items.Reports;
@@ -127,8 +128,14 @@ class TUnattendedRun {
     int Undo() {
         if (FOptions.Mode == TMode::VerySilent) {
             TLogSink sink(FLog);
-            const TUndoResult result = UndoLastRun(FHostDir, sink);
-            return result.Failures > 0 ? kExitRunFailed : kExitInstalled;
+            try {
+                const TUndoResult result = UndoLastRun({FHostDir, UserDataDir()}, sink);
+                return result.Failures > 0 ? kExitRunFailed : kExitInstalled;
+            } catch (const std::exception& E) {
+                // The line is in the log: a record refused, nothing changed.
+                Application.ShowException(E);
+                return kExitSetNotSaved;
+            }
         }
         TWizardStart start;
         start.HostDir = &FHostDir;

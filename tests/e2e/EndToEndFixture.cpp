@@ -1,6 +1,7 @@
 #include "EndToEndFixture.h"
 
 #include "common/Paths.h"
+#include "install/HostLocations.h"
 #include "install/RunJournal.h"
 
 #include "support/WinTestFiles.h"
@@ -80,7 +81,8 @@ TTree ReadTree(const std::string& Folder) {
 
 TTree ReadTreeAfterRun(const std::string& Host) {
     TJournalRecord record;
-    EXPECT_TRUE(ReadJournal(Host, record)) << Host;
+    // Setup.exe ran as this user, with this per-user data folder.
+    EXPECT_EQ(ReadJournal({Host, UserDataDir()}, record).State, TJournalRead::Valid) << Host;
     EXPECT_TRUE(record.Finished) << Host;
     const std::string journal = ExtractFileName(RemoveBackslash(JournalFolder(Host))) + "\\";
     TTree tree = ReadTree(Host);

@@ -2,6 +2,7 @@
 // A folder tree of its own below the test program's folder (the pack's data folder "data\" and a
 // host folder "host\"), a pack whose data folder it is, and a sink that records the progress lines.
 
+#include "install/JournalRecord.h"
 #include "install/ProgressSink.h"
 #include "pack/Pack.h"
 #include "support/WinTestFiles.h"
@@ -41,6 +42,8 @@ class TInstallTree : public ::testing::Test {
     std::string Root; // full path with backslash
     std::string Data; // the pack's data folder, with backslash
     std::string Host; // without trailing backslash, as the host folder field holds it
+    // The sets lie below Root, which stands for the per-user data folder.
+    TJournalRoots Roots() const { return {Host, Root}; }
     TRecordingSink Sink;
     TPack Pack; // the program's folder with the data folder above; no setup.ini, no language
 };

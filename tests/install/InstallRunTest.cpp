@@ -22,6 +22,7 @@ class TInstallRunTest : public TInstallTree {
         WriteFile(Data + "R\\r.rpt", "P");
         WriteFile(Root + "outside.ini", "[Preferences]\r\nStolen=1\r\n");
         Choices.HostDir = Host;
+        Choices.UserDataDir = Root;
     }
     static std::string OpenError(const std::string& Path, unsigned long Code) {
         return "Cannot open file \"" + Path + "\". " + SysErrorMessage(Code);

@@ -41,6 +41,7 @@ class TTakeBackTest : public TInstallTree {
             WriteFile(Sets[i], SetTexts[i]);
         }
         Choices.HostDir = Host;
+        Choices.UserDataDir = Root;
         Choices.Templates = Choices.Prefs = true;
         Choices.PrefSetPaths = {Sets[0], Sets[1], Sets[2]};
         Choices.Cancel = &Cancel;
@@ -128,7 +129,7 @@ TEST_F(TTakeBackTest, FinishedRunLeavesItsRecordInTheJournalFolder) {
     const TInstallResult result = RunInstallation(Pack, Choices, Sink);
     EXPECT_EQ(result.Failures(), 0);
     TJournalRecord record;
-    ASSERT_TRUE(ReadJournal(Host, record));
+    ASSERT_EQ(ReadJournal(Roots(), record).State, TJournalRead::Valid);
     EXPECT_TRUE(record.Finished);
     EXPECT_EQ(record.Folders,
               (std::vector<std::string>{Host + "\\German\\T", Host + "\\German\\T\\S"}));
@@ -155,7 +156,7 @@ TEST_F(TTakeBackTest, NextRunFirstTakesBackARunThatDidNotFinish) {
     plan.Folders = {Host + "\\German\\T"};
     plan.Sets = {Sets[0], Sets[1]};
     {
-        TRunJournal journal(Host);
+        TRunJournal journal(Roots());
         journal.Begin(plan);
     }
     WriteFile(Host + "\\German.lang", "L-new");
@@ -166,6 +167,7 @@ TEST_F(TTakeBackTest, NextRunFirstTakesBackARunThatDidNotFinish) {
 
     TInstallChoices nothing;
     nothing.HostDir = Host;
+    nothing.UserDataDir = Root;
     Pack.LanguageFile.FileName.clear();
     Pack.SetupIni.SetText("");
     RunInstallation(Pack, nothing, Sink);
@@ -184,7 +186,7 @@ TEST_F(TTakeBackTest, NextRunFirstTakesBackARunThatDidNotFinish) {
                           }));
     // The run that followed wrote a journal of its own (with nothing in it).
     TJournalRecord record;
-    ASSERT_TRUE(ReadJournal(Host, record));
+    ASSERT_EQ(ReadJournal(Roots(), record).State, TJournalRead::Valid);
     EXPECT_TRUE(record.Finished);
     EXPECT_TRUE(record.Files.empty());
     RemoveJournal(Host);
@@ -201,26 +203,31 @@ TEST_F(TTakeBackTest, JournalThatCannotBeWrittenStopsTheRunBeforeAnyChange) {
     ExpectAsBefore("");
 }
 
-// Where the language file is after its copy decides whether the sets name it.
+// Whether the run put the pack's language file in place decides whether the sets name it: a
+// copy that failed over an older one must not switch the host to the old texts.
 struct TLanguageEntryCase {
     const char* Name;
     bool FolderInTheWay; // a folder named like the language file: no copy, no file
-    bool HeldOpen;       // the old file held open: no copy, but the file is there
+    const char* Held;    // bytes of a file there that another program holds open; or nullptr
+    bool ShareRead;      // that program lets others read it
     const char* Language;
 };
 
 const TLanguageEntryCase kLanguageEntryCases[] = {
-    {"copied", false, false, "German.lang"},
-    {"old file kept", false, true, "German.lang"},
-    {"no file there", true, false, nullptr},
+    {"copied", false, nullptr, false, "German.lang"},
+    {"older file held", false, "old", false, nullptr},
+    {"older file held, readable", false, "old", true, nullptr},
+    {"the pack's bytes held, readable", false, "L", true, "German.lang"},
+    {"no file there", true, nullptr, false, nullptr},
 };
 
-TEST_F(TInstallTree, LanguageEntryOnlyWhereTheHostFolderHoldsTheLanguageFile) {
+TEST_F(TInstallTree, LanguageEntryOnlyWhereTheRunPutThePacksLanguageFileInPlace) {
     Pack.LanguageFile.FileName = Data + "German.lang";
     WriteFile(Data + "German.lang", "L");
     const std::string set = Root + "a.ini";
     TInstallChoices choices;
     choices.HostDir = Host;
+    choices.UserDataDir = Root;
     choices.PrefSetPaths = {set};
     const std::string target = Host + "\\German.lang";
     for (const TLanguageEntryCase& entry : kLanguageEntryCases) {
@@ -229,24 +236,26 @@ TEST_F(TInstallTree, LanguageEntryOnlyWhereTheHostFolderHoldsTheLanguageFile) {
         WriteFile(set, "[Preferences]\r\n");
         if (entry.FolderInTheWay)
             MakeFolder(target);
-        else if (entry.HeldOpen)
-            WriteFile(target, "old");
+        else if (entry.Held)
+            WriteFile(target, entry.Held);
         std::unique_ptr<THeldFile> held;
-        if (entry.HeldOpen)
-            held = std::make_unique<THeldFile>(target);
+        if (entry.Held)
+            held = std::make_unique<THeldFile>(target, entry.ShareRead);
         Sink.Lines.clear();
 
         RunInstallation(Pack, choices, Sink);
 
         held.reset();
-        const bool copied = !entry.FolderInTheWay && !entry.HeldOpen;
+        const bool copied = !entry.FolderInTheWay && !entry.Held;
         std::vector<std::string> lines{target};
         if (!copied)
             lines.push_back(CopyFailedLine(
                 target,
-                SysErrorMessage(entry.HeldOpen ? ERROR_SHARING_VIOLATION : ERROR_ACCESS_DENIED)));
-        if (!entry.Language)
+                SysErrorMessage(entry.Held ? ERROR_SHARING_VIOLATION : ERROR_ACCESS_DENIED)));
+        if (entry.FolderInTheWay)
             lines.push_back(LanguageEntrySkippedLine(target));
+        else if (!entry.Language)
+            lines.push_back(LanguageFileNotInPlaceLine(target));
         if (!copied)
             lines.push_back(FailureSummaryLine(1, 0, 0));
         lines.insert(lines.end(), {"", "Done"});
@@ -265,6 +274,7 @@ TEST_F(TInstallTree, LanguageFileNameWithListCharactersIsOneName) {
     const std::string set = Root + "a.ini";
     TInstallChoices choices;
     choices.HostDir = Host;
+    choices.UserDataDir = Root;
     choices.PrefSetPaths = {set};
     for (const std::string name : {"x=German.lang", "a,German.lang"}) {
         RemoveTree(Host);
@@ -288,29 +298,116 @@ TEST_F(TInstallTree, LanguageFileNameWithListCharactersIsOneName) {
     }
 }
 
-TEST(JournalRecordTest, EncodesAnyBytesAndRefusesARecordCutShort) {
+// A record field: its length, a colon, its bytes.
+std::string Field(const std::string& Value) {
+    return " " + std::to_string(Value.size()) + ":" + Value;
+}
+
+TEST(JournalRecordTest, NamesRelativeToItsFoldersAndRefusesARecordCutShort) {
+    const TJournalRoots roots{"C:\\h", "C:\\s"};
     TJournalRecord record;
     record.Folders = {"C:\\h\\German"};
-    TJournalFile replaced{"C:\\h\\a b.txt", true, false, true, 5, 1234567890123ull};
-    TJournalFile locked{"C:\\h\\x=y,z.txt", true, true, false, 0, 0};
+    record.FolderTimes = {{"C:\\h\\", 77}, {"C:\\h\\German", 78}, {"C:\\s", 79}};
+    TJournalFile replaced{"C:\\h\\a b.txt", true, false, true, 5, 1234567890123ull, 99};
+    TJournalFile locked{"C:\\h\\x=y,z.txt", true, true, false, 0, 0, 0};
     record.Files = {replaced, locked};
     TJournalSet set;
     set.Path = "C:\\s\\1.ini";
     set.Saved = true;
+    set.OldTime = 42;
     set.Values = {{"Preferences", "Key", true, "old\r\n=two", "new 3:x\r\n"},
                   {"Preferences", "Added", false, "", ""}};
-    record.Sets = {set, {"C:\\s\\2.ini", false, {}}};
+    TJournalSet inHost;
+    inHost.Path = "C:\\h\\Preferences\\Default\\2.ini";
+    record.Sets = {set, inHost};
     record.Finished = true;
-    const std::string bytes = EncodeJournal(record);
+    const std::string bytes = EncodeJournal(record, roots);
+    // Only the per-user data folder is named whole, to be compared, never to be joined to.
+    EXPECT_EQ(bytes.find("C:\\h"), std::string::npos);
 
+    // Read where it lies: the same record.
     TJournalRecord read;
-    ASSERT_TRUE(DecodeJournal(bytes, read));
-    EXPECT_EQ(EncodeJournal(read), bytes);
+    std::string outside = "x";
+    ASSERT_TRUE(DecodeJournal(bytes, roots, read, outside));
+    EXPECT_EQ(outside, "");
+    EXPECT_EQ(EncodeJournal(read, roots), bytes);
     EXPECT_EQ(read.Sets[0].Values[0].Old, "old\r\n=two");
     EXPECT_EQ(read.Files[0].Time, 1234567890123ull);
+    EXPECT_EQ(read.Files[0].OldTime, 99u);
+    EXPECT_EQ(read.Sets[0].OldTime, 42u);
+    EXPECT_EQ(read.FolderTimes[0].Path, "C:\\h\\");
+    EXPECT_EQ(read.FolderTimes[2].Path, "C:\\s\\");
     EXPECT_FALSE(read.Files[1].Stamped);
     EXPECT_TRUE(read.Files[1].Locked);
+
+    // Read in a copy of the host folder: every name there, the user's sets where they were.
+    ASSERT_TRUE(DecodeJournal(bytes, {"D:\\copy\\", "c:\\S"}, read, outside));
+    EXPECT_EQ(outside, "");
+    EXPECT_EQ(read.Folders, std::vector<std::string>{"D:\\copy\\German"});
+    EXPECT_EQ(read.Files[0].Path, "D:\\copy\\a b.txt");
+    EXPECT_EQ(read.Sets[0].Path, "c:\\S\\1.ini");
+    EXPECT_EQ(read.Sets[1].Path, "D:\\copy\\Preferences\\Default\\2.ini");
+
+    // Read by another user: that user's data folder is not the one whose sets the run changed.
+    // (The first entry there is the time of that folder itself.)
+    ASSERT_TRUE(DecodeJournal(bytes, {"C:\\h", "C:\\other"}, read, outside));
+    EXPECT_EQ(outside, "C:\\s\\");
+
     for (std::size_t length = 0; length < bytes.size(); ++length)
-        EXPECT_FALSE(DecodeJournal(bytes.substr(0, length), read)) << length;
+        EXPECT_FALSE(DecodeJournal(bytes.substr(0, length), roots, read, outside)) << length;
+
+    // A run cannot record what lies outside both folders.
+    record.Files[1].Path = "C:\\elsewhere\\x.txt";
+    EXPECT_THROW(EncodeJournal(record, roots), ESetupError);
+}
+
+// Records as someone may have put them into a host folder: each names something outside it.
+TEST(JournalRecordTest, RecordNamingWhatLiesOutsideItsFoldersIsNotToBeActedOn) {
+    const TJournalRoots roots{"C:\\h", "C:\\s"};
+    const std::string v2 = "Setup run journal 2\r\n";
+    const std::string v1 = "Setup run journal 1\r\n";
+    const struct {
+        std::string Text, Outside;
+    } cases[] = {
+        {v2 + "file" + Field("..\\boot.ini") + Field("1") + Field("0"), "..\\boot.ini"},
+        {v2 + "file" + Field("a\\..\\..\\x") + Field("0") + Field("0"), "a\\..\\..\\x"},
+        {v2 + "file" + Field("C:\\Windows\\win.ini") + Field("1") + Field("0"),
+         "C:\\Windows\\win.ini"},
+        {v2 + "file" + Field("\\\\server\\share\\x") + Field("0") + Field("0"),
+         "\\\\server\\share\\x"},
+        {v2 + "file" + Field("NUL.txt") + Field("0") + Field("0"), "NUL.txt"},
+        {v2 + "file" + Field("a\\\\b") + Field("0") + Field("0"), "a\\\\b"},
+        {v2 + "file" + Field("SetupJournal\\journal") + Field("0") + Field("0"),
+         "SetupJournal\\journal"},
+        {v2 + "folder" + Field("setupjournal. "), "setupjournal. "},
+        {v2 + "folder" + Field(""), ""},
+        {v2 + "userdata" + Field("C:\\Users\\admin\\") + "\r\nset" + Field("1") + Field("x.ini") +
+             Field("0") + Field("0"),
+         "C:\\Users\\admin\\x.ini"},
+        // The first format's absolute names, from a folder that was copied or moved.
+        {v1 + "file" + Field("C:\\old\\German.lang") + Field("1"), "C:\\old\\German.lang"},
+        {v1 + "file" + Field("C:\\hx\\German.lang") + Field("1"), "C:\\hx\\German.lang"},
+        {v1 + "set" + Field("C:\\Windows\\x.ini") + Field("1"), "C:\\Windows\\x.ini"},
+    };
+    for (const auto& c : cases) {
+        TJournalRecord read;
+        std::string outside;
+        ASSERT_TRUE(DecodeJournal(c.Text + "\r\nend\r\n", roots, read, outside)) << c.Text;
+        // An empty name is refused as itself: the folder it would name is the host folder.
+        EXPECT_EQ(outside, c.Outside.empty() ? "C:\\h\\" : c.Outside) << c.Text;
+    }
+
+    // The first format is still read where its names lie inside the folders.
+    TJournalRecord read;
+    std::string outside;
+    ASSERT_TRUE(DecodeJournal(v1 + "finished\r\nfile" + Field("c:\\H\\German.lang") + Field("1") +
+                                  Field("5") + Field("7") + "\r\nset" + Field("C:\\s\\a.ini") +
+                                  Field("1") + "\r\nend\r\n",
+                              roots, read, outside));
+    EXPECT_EQ(outside, "");
+    EXPECT_TRUE(read.Finished);
+    EXPECT_EQ(read.Files[0].Path, "C:\\h\\German.lang");
+    EXPECT_TRUE(read.Files[0].Stamped);
+    EXPECT_EQ(read.Sets[0].Path, "C:\\s\\a.ini");
 }
 } // namespace

@@ -28,6 +28,7 @@ class TUndoTest : public TInstallTree {
         for (int i = 0; i < 2; ++i)
             WriteFile(Sets[i], SetTexts[i]);
         Choices.HostDir = Host;
+        Choices.UserDataDir = Root;
         Choices.Templates = Choices.Prefs = true;
         Choices.PrefSetPaths = {Sets[0], Sets[1]};
         HostBefore = TreeText(Host);
@@ -42,7 +43,7 @@ class TUndoTest : public TInstallTree {
 
 TEST_F(TUndoTest, UndoPutsBackTheHostAndEverySetByteForByte) {
     ASSERT_NE(ReadFile(Sets[0]), SetTexts[0]);
-    const TUndoResult result = UndoLastRun(Host, Sink);
+    const TUndoResult result = UndoLastRun(Roots(), Sink);
     EXPECT_TRUE(result.Found);
     EXPECT_EQ(result.Failures, 0);
     const std::string lang = Host + "\\German\\";
@@ -63,7 +64,7 @@ TEST_F(TUndoTest, UndoPutsBackTheHostAndEverySetByteForByte) {
 
     // The record is gone with it.
     Sink.Lines.clear();
-    EXPECT_FALSE(UndoLastRun(Host, Sink).Found);
+    EXPECT_FALSE(UndoLastRun(Roots(), Sink).Found);
     EXPECT_EQ(Sink.Lines, (std::vector<std::string>{NothingToUndoLine(Host)}));
 }
 
@@ -75,7 +76,7 @@ TEST_F(TUndoTest, UndoKeepsWhatTheUserChangedSinceAndSaysSo) {
     set.SaveToFile(Sets[0]);
     WriteFile(Host + "\\readme.txt", "R, edited");
 
-    const TUndoResult result = UndoLastRun(Host, Sink);
+    const TUndoResult result = UndoLastRun(Roots(), Sink);
 
     EXPECT_TRUE(result.Found);
     EXPECT_EQ(result.Failures, 0);

@@ -162,6 +162,14 @@ TEST_F(CheckTest, EachBrokenPackPrintsItsOneFinding) {
          1,
          "error: No language file (*.lang) in the data folder: the wizard stops with "
          "\"Language file not found!\".\n"},
+        {"language file cut short",
+         [](CheckTest& T) {
+             const std::string bytes = LanguageFileBytes("Deutsch", "Tahoma,8,0,0");
+             T.Write("data/German.lang", bytes.substr(0, bytes.size() - 10)); // "FileMenu\r\n"
+         },
+         1,
+         "error: The language file \"German.lang\" is cut short: its last item claims lines past "
+         "the end of the file, so texts are missing.\n"},
         {"two language files",
          [](CheckTest& T) { T.Write("data/Zulu.lang", LanguageFileBytes("isiZulu", "")); }, 0,
          "warning: 2 language files match *.lang (German.lang, Zulu.lang): the wizard takes the "

@@ -311,6 +311,32 @@ TEST(LanguageFileItems, CountsLinesAndFieldJoining) {
     }
 }
 
+// A file cut short in the middle of an item is told apart from one whose items are whole, so
+// that the wizard and the pack check can say so.
+TEST(LanguageFileItems, CutShortWhereTheCountsClaimLinesPastTheEnd) {
+    const struct {
+        const char* Name;
+        std::string Text;
+        bool CutShort;
+    } cases[] = {
+        {"whole items", "||0101\r\nF\r\nS\r\n||01\r\nG", false},
+        {"a header alone", ":Deutsch\r\n:Anna\r\n", false},
+        {"a count that is no number ends the item", "||01x1\r\nF\r\n", false},
+        {"a field that is missing", "||0101\r\nF\r\n", true},
+        {"the last of eleven fields missing", "||0100000000000000000001\r\nF\r\n", true},
+        {"a block of lines that runs past the end", "||0103\r\nF\r\nS1\r\nS2", true},
+        {"a block of empty lines that runs past the end", "||0201\r\n\r\n", true},
+        {"a block of two lines with one", "||02\r\nA\r\n", true},
+    };
+    TLanguageFile file;
+    for (const auto& c : cases) {
+        file.LoadFromText(c.Text);
+        EXPECT_EQ(file.CutShort, c.CutShort) << c.Name;
+    }
+    file.Clear();
+    EXPECT_FALSE(file.CutShort);
+}
+
 TEST(LanguageFileItems, JoinedTextsOfManyItemsStayIntact) {
     // LF line ends make every two-line field a joined copy, kept apart from the text.
     std::string text;

@@ -5,6 +5,7 @@
 
 #include "common/SetupError.h"
 #include "install/HostLocations.h"
+#include "install/RunJournal.h"
 #include "options/SetupOptions.h"
 #include "pack/ProgressTexts.h"
 #include "support/LanguageText.h"
@@ -411,6 +412,202 @@ TEST_F(SetupExeTest, UndoKeepsAValueTheUserChangedSince) {
                         RemovedLine(Host + "\\German"), UndoneLine(0)}));
     EXPECT_EQ(ReadFile(MineSet()), mine);
     EXPECT_EQ(ReadFile(StdSet()), kStd);
+}
+
+// Copies a folder tree as a backup restore or a copy by hand would, file times included.
+void CopyTree(const std::string& From, const std::string& To) {
+    MakeFolder(To);
+    WIN32_FIND_DATAA data;
+    const HANDLE search = FindFirstFileA((From + "\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            CopyTree(From + "\\" + name, To + "\\" + name);
+        else
+            CopyFileA((From + "\\" + name).c_str(), (To + "\\" + name).c_str(), FALSE);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+}
+
+// Text with every Old replaced by New.
+std::string Replaced(std::string Text, const std::string& Old, const std::string& New) {
+    for (std::size_t at = Text.find(Old); at != std::string::npos;
+         at = Text.find(Old, at + New.size()))
+        Text.replace(at, Old.size(), New);
+    return Text;
+}
+
+// A host folder copied with the record of its installation: /UNDO of the copy takes back the
+// copy, and the original keeps its installation and its record.
+TEST_F(SetupExeTest, UndoInACopiedHostFolderTakesBackTheCopyAlone) {
+    const std::string copy = Root + "copy z";
+    const std::string before = Snapshot(Host);
+    ASSERT_EQ(Run("/VERYSILENT /DIR=" + Quoted(Host) + " /SETS=all").ExitCode, kExitInstalled);
+    CopyTree(Host, copy);
+    const std::string installed = Snapshot(Host);
+
+    const TSetupProcessResult result =
+        Run("/VERYSILENT /UNDO /DIR=" + Quoted(copy) + " /LOG=" + Quoted(Log));
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    EXPECT_EQ(Snapshot(copy), Replaced(before, Host + "\\", copy + "\\"));
+    EXPECT_EQ(Snapshot(Host), installed);
+    const std::string log = ReadFile(Log);
+    EXPECT_EQ(log.find(Host + "\\"), std::string::npos) << log;
+    EXPECT_NE(log.find(RemovedLine(copy + "\\German.lang")), std::string::npos) << log;
+}
+
+// A record field: its length, a colon, its bytes.
+std::string RecordField(const std::string& Value) {
+    return " " + std::to_string(Value.size()) + ":" + Value;
+}
+
+// Records that someone who can write into the host folder put there: each names a file outside
+// it, which a run or /UNDO would remove or overwrite. None is acted on: one line names the
+// record, exit code 3, the host, that file and the record stay as they were.
+TEST_F(SetupExeTest, ARecordNamingAFileOutsideItsFolderIsNotActedOn) {
+    const std::string victim = Root + "victim.txt";
+    const std::string journal = Host + "\\SetupJournal\\";
+    WriteFile(victim, "precious");
+    std::uint64_t size = 0, time = 0;
+    ASSERT_TRUE(FileStamp(victim, size, time));
+    const std::string added = "file" + RecordField("..\\victim.txt") + RecordField("0") +
+                              RecordField("0") + RecordField(std::to_string(size)) +
+                              RecordField(std::to_string(time));
+    const struct {
+        const char* Name;
+        std::string Record;
+        const char* Switches;
+        std::string Outside;
+    } cases[] = {
+        {"finished, with /UNDO", "Setup run journal 2\r\nfinished\r\n" + added + "\r\nend\r\n",
+         "/UNDO", "..\\victim.txt"},
+        {"killed, before a run", "Setup run journal 2\r\n" + added + "\r\nend\r\n", "",
+         "..\\victim.txt"},
+        {"the first format, killed, before a run",
+         "Setup run journal 1\r\nfile" + RecordField(victim) + RecordField("1") + "\r\nend\r\n", "",
+         victim},
+        {"cut short, with /UNDO", "Setup run journal 2\r\nfinished\r\n" + added, "/UNDO", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetHost();
+        WriteFile(journal + "journal", c.Record);
+        WriteFile(journal + "f0", "overwritten");
+        const std::string host = Snapshot(Host);
+        const TSetupProcessResult result =
+            Run("/VERYSILENT /SUPPRESSMSGBOXES " + std::string(c.Switches) +
+                " /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log));
+        EXPECT_EQ(result.ExitCode, kExitSetNotSaved);
+        EXPECT_EQ(ReadFile(victim), "precious");
+        EXPECT_EQ(Snapshot(Host), host);
+        const std::string line = RecordRefusedLine(journal + "journal", c.Outside);
+        EXPECT_EQ(ReadFile(Log), LogBytes({line, line}));
+    }
+}
+
+// Another program holds the host's older language file: its copy fails, and no set may name
+// it, or the host would switch to the old texts.
+TEST_F(SetupExeTest, AnOlderLanguageFileHeldOpenSwitchesNoSet) {
+    const std::string language = Host + "\\German.lang";
+    WriteFile(language, "old");
+    TSetupProcessResult result;
+    {
+        const THeldFile held(language);
+        result = Run("/VERYSILENT /DIR=" + Quoted(Host) + " /SETS=all /LOG=" + Quoted(Log));
+    }
+    EXPECT_EQ(result.ExitCode, kExitRunFailed);
+    EXPECT_EQ(ReadFile(language), "old");
+    EXPECT_EQ(ReadFile(StdSet()), kStd);
+    EXPECT_EQ(ReadFile(MineSet()), kMine);
+    EXPECT_EQ(
+        ReadFile(Log),
+        LogBytes({language, CopyFailedLine(language, SysErrorMessage(ERROR_SHARING_VIOLATION)),
+                  LanguageFileNotInPlaceLine(language), Host + "\\German\\guide.txt",
+                  FailureSummaryLine(1, 0, 0), "", "Fertig \xC3\xA4"}));
+}
+
+// Every file and folder below Folder with its last-write time.
+std::string Times(const std::string& Folder) {
+    std::string listing;
+    WIN32_FIND_DATAA data;
+    const HANDLE search = FindFirstFileA((Folder + "\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return listing;
+    do {
+        const std::string name = data.cFileName, path = Folder + "\\" + name;
+        if (name == "." || name == "..")
+            continue;
+        listing += path + " " + std::to_string(data.ftLastWriteTime.dwHighDateTime) + ":" +
+                   std::to_string(data.ftLastWriteTime.dwLowDateTime) + "\n";
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            listing += Times(path);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    return listing;
+}
+
+// Gives every file and folder below Folder, and Folder, the last-write time Time.
+void Age(const std::string& Folder, const FILETIME& Time) {
+    WIN32_FIND_DATAA data;
+    const HANDLE search = FindFirstFileA((Folder + "\\*").c_str(), &data);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = data.cFileName, path = Folder + "\\" + name;
+            if (name == "." || name == "..")
+                continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                Age(path, Time);
+            else
+                SetLastWriteTime(path,
+                                 (std::uint64_t{Time.dwHighDateTime} << 32) | Time.dwLowDateTime);
+        } while (FindNextFileA(search, &data));
+        FindClose(search);
+    }
+    ASSERT_TRUE(
+        SetLastWriteTime(Folder, (std::uint64_t{Time.dwHighDateTime} << 32) | Time.dwLowDateTime))
+        << Folder;
+}
+
+// /UNDO gives back bytes and times: of the files it restores, the sets, and the folders the
+// run wrote into.
+TEST_F(SetupExeTest, UndoGivesBackTheTimesOfFilesSetsAndFolders) {
+    WriteFile(Host + "\\German.lang", "old");
+    WriteFile(Host + "\\German\\guide.txt", "old guide");
+    SYSTEMTIME day{2019, 3, 0, 14, 9, 26, 53, 0};
+    FILETIME old;
+    ASSERT_TRUE(SystemTimeToFileTime(&day, &old));
+    Age(Host, old);
+    const std::string bytes = Snapshot(Host), times = Times(Host);
+    ASSERT_EQ(Run("/VERYSILENT /DIR=" + Quoted(Host) + " /SETS=all").ExitCode, kExitInstalled);
+    ASSERT_EQ(ReadFile(MineSet()), kMineDone);
+    ASSERT_NE(Times(Host), times);
+
+    EXPECT_EQ(Run("/VERYSILENT /UNDO /DIR=" + Quoted(Host)).ExitCode, kExitInstalled);
+    EXPECT_EQ(Snapshot(Host), bytes);
+    EXPECT_EQ(Times(Host), times);
+}
+
+// A language file cut short installs with the texts it has, and the log says why others are
+// missing.
+TEST_F(SetupExeTest, ALanguageFileCutShortIsNamedInTheLog) {
+    const std::string whole = LanguageText(
+        {"Deutsch", "Anna"},
+        ItemText(
+            {{"SetupForm"}, {}, {"TemplatesCheck"}, {}, {}, {"Templates"}, {}, {}, {"Vorlagen"}}));
+    const std::string language = Pack + "data\\German.lang";
+    // Cut after the source text: the translation that the counts announce is missing.
+    WriteFile(language,
+              Scrambled(whole.substr(0, whole.size() - std::string("\r\nVorlagen\r\n").size())));
+    const TSetupProcessResult result =
+        Run("/VERYSILENT /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log));
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    const std::string log = ReadFile(Log);
+    const std::string first = LogBytes({LanguageFileCutShortLine(language)});
+    EXPECT_EQ(log.substr(0, first.size()), first) << log;
 }
 
 // Started, and ended from outside once its log shows that it copies the template tree.

@@ -225,7 +225,7 @@ TEST_F(TWizardTest, UnfinishedRunInTheProposedFolderIsTakenBackAtStartUp) {
     plan.InNewFolder = {false, false, true};
     plan.Folders = {folder};
     plan.Sets = {set};
-    TRunJournal(Host).Begin(plan);
+    TRunJournal({Host, ""}).Begin(plan);
     WriteFile(language, "new");
     WriteFile(readme, "new");
     WriteFile(guide, "guide");
@@ -253,7 +253,7 @@ TEST_F(TWizardTest, UnfinishedRunInTheProposedFolderIsTakenBackAtStartUp) {
         EXPECT_FALSE(Application.Terminated);
     }
     TJournalRecord record;
-    EXPECT_TRUE(ReadJournal(Host, record));
+    EXPECT_EQ(ReadJournal({Host, ""}, record).State, TJournalRead::Valid);
     EXPECT_FALSE(record.Finished);
 
     // /DIR and /LOG, the later pages left until page 1 shows, as Setup.exe starts: the next

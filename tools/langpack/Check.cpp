@@ -151,6 +151,10 @@ class TPackCheck {
                                        "wizard stops, taking it for damaged.");
             return false;
         }
+        if (FData.LanguageFile.CutShort)
+            Error("language-file", "The language file " + Quoted(name) +
+                                       " is cut short: its last item claims lines past the end "
+                                       "of the file, so texts are missing.");
         if (FData.LanguageFile.LanguageName.empty())
             Warning("language-header",
                     "The language file gives no language name (header line 0, \":Name\").");
