@@ -6,6 +6,8 @@
 
 #include "support/WinTestFiles.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace {
@@ -428,7 +430,7 @@ TEST_F(TScenarioTest, EditedHostFolderWithBackAndNext) {
 // end.
 TEST_F(TScenarioTest, CancelWhileTheRunWorks) {
     const std::string language = Scrambled(LanguageText(GermanHeader()));
-    // Enough files that the run still copies when the question has been answered.
+    // Enough files that the run still copies when the question is asked.
     const int templates = 4000;
     TTree pack = {{"data\\German.lang", language}, {"data\\Handbuch.txt", "neu"}};
     TTree copies = {
@@ -487,6 +489,13 @@ TEST_F(TScenarioTest, CancelWhileTheRunWorks) {
         wizard.Press("Cancel");
         const HWND box = Setup->WaitForMessageBox();
         ASSERT_NE(box, nullptr);
+        // While the question is up the run waits: its progress stands still for as long as the
+        // user takes, so a late Yes still finds it able to stop.
+        const HWND bar = FindControl(wizard.Handle(), PROGRESS_CLASSA);
+        ASSERT_NE(bar, nullptr);
+        const LRESULT position = SendMessageA(bar, PBM_GETPOS, 0, 0);
+        Sleep(2000);
+        EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), position);
         EXPECT_EQ(AnswerMessageBox(box, c.Button), "Stop the installation and undo its changes?");
         ASSERT_TRUE(WaitFor(
             [&] {
