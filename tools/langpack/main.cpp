@@ -2,6 +2,7 @@
 // left to translate, converts them to PO files and back, and checks whole packs, for the people
 // who make language packs.
 
+#include "AtomicFile.h"
 #include "Check.h"
 #include "SameFile.h"
 #include "Show.h"
@@ -83,17 +84,9 @@ bool ReadInput(const std::string& Name, std::string& Data, std::string& Error) {
     return false;
 }
 
-struct TFileCloser {
-    void operator()(std::FILE* File) const { std::fclose(File); }
-};
-
+// Every output goes through a temporary file beside it: a failed write leaves the old file.
 bool WriteOutput(const std::string& Name, const std::string& Data, std::string& Error) {
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(Name.c_str(), "wb"));
-    bool ok = file && std::fwrite(Data.data(), 1, Data.size(), file.get()) == Data.size();
-    ok = file && std::fclose(file.release()) == 0 && ok;
-    if (!ok)
-        Error = "cannot write \"" + Name + "\": " + std::strerror(errno);
-    return ok;
+    return WriteFileAtomically(Name, Data, Error);
 }
 
 // scramble and unscramble are the same XOR with the keystream.
