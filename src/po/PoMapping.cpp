@@ -136,8 +136,9 @@ std::string TextContext(const std::string& ItemKey, int N) {
     return ItemKey + ":" + std::to_string(N + 1);
 }
 
-// "Form.Component" for each item, "~2", "~3", ... after later items of the same names.
-std::vector<std::string> ItemKeys(const TLanguageFile& File, int CodePage) {
+// The msgctxt that exports before the stable ones wrote: "Form.Component" for each item, with
+// "~2", "~3", ... after later items of the same names (so they moved with inserted items).
+std::vector<std::string> LegacyItemKeys(const TLanguageFile& File, int CodePage) {
     std::vector<std::string> keys;
     std::set<std::string> used;
     for (int i = 0; i < File.Count(); ++i) {
@@ -151,6 +152,49 @@ std::vector<std::string> ItemKeys(const TLanguageFile& File, int CodePage) {
         keys.push_back(key);
     }
     return keys;
+}
+
+std::string WithoutFinalBreaks(std::string Text) {
+    while (!Text.empty() && Text.back() == '\n')
+        Text.pop_back();
+    return Text;
+}
+
+// The texts of a template as the PO file names them: per item and text number, the msgctxt and
+// the source text in UTF-8 without its final line breaks (both empty where there is no source).
+struct TTextNames {
+    std::vector<std::array<std::string, kTextCount>> Contexts, Sources;
+};
+
+// The msgctxt of each text is what identifies it, never its position: "Form.Component", then
+// "[Second name]" when the item has one, then ":n"; a text whose msgctxt and source an earlier
+// text already has gets "#2", "#3", ... after it. So inserting, removing or moving other items
+// changes no msgctxt.
+TTextNames NamesOfTexts(const TLanguageFile& File, int CodePage) {
+    TTextNames names;
+    const auto count = static_cast<std::size_t>(File.Count());
+    names.Contexts.resize(count);
+    names.Sources.resize(count);
+    std::map<std::pair<std::string, std::string>, int> seen;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TTranslateItem& item = File.Items(static_cast<int>(i));
+        const std::string what = "the names of item " + std::to_string(i + 1);
+        std::string base =
+            ToPo(item.FormName, CodePage, what) + "." + ToPo(item.ComponentName, CodePage, what);
+        if (!item.SecondaryName.empty())
+            base += "[" + ToPo(item.SecondaryName, CodePage, what) + "]";
+        for (int n = 0; n < kTextCount; ++n) {
+            if (SourceText(item, n).empty())
+                continue;
+            const std::string context = base + ":" + std::to_string(n + 1);
+            std::string source = WithoutFinalBreaks(ToPo(SourceText(item, n), CodePage, context));
+            const int k = ++seen[{context, source}];
+            names.Contexts[i][static_cast<std::size_t>(n)] =
+                k == 1 ? context : context + "#" + std::to_string(k);
+            names.Sources[i][static_cast<std::size_t>(n)] = std::move(source);
+        }
+    }
+    return names;
 }
 
 // The msgid of a source text: msgfmt wants a msgid and its msgstr to agree on ending with a
@@ -168,12 +212,6 @@ std::string MsgId(std::string Source, const std::string& Translation) {
         Source += '\n';
     }
     return Source;
-}
-
-std::string WithoutFinalBreaks(std::string Text) {
-    while (!Text.empty() && Text.back() == '\n')
-        Text.pop_back();
-    return Text;
 }
 
 bool IsInteger(const std::string& Text) {
@@ -247,7 +285,7 @@ TPoExport ExportPo(std::string_view LanguageBytes, const TPoExportOptions& Optio
         entry.Strings = {ToPo(file.*field.Field, codePage, entry.Context)};
     }
 
-    const std::vector<std::string> keys = ItemKeys(file, codePage);
+    const TTextNames names = NamesOfTexts(file, codePage);
     for (int i = 0; i < file.Count(); ++i) {
         const TTranslateItem& item = file.Items(i);
         for (int n = 0; n < kTextCount; ++n) {
@@ -255,7 +293,8 @@ TPoExport ExportPo(std::string_view LanguageBytes, const TPoExportOptions& Optio
                 continue;
             TPoEntry entry;
             entry.HasContext = true;
-            entry.Context = TextContext(keys[static_cast<std::size_t>(i)], n);
+            entry.Context =
+                names.Contexts[static_cast<std::size_t>(i)][static_cast<std::size_t>(n)];
             if (!item.SecondaryName.empty())
                 entry.ExtractedComments.push_back(
                     "Second name: " + ToPo(item.SecondaryName, codePage, entry.Context));
@@ -381,8 +420,8 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
     const TLanguageLayout layout = LayoutOf(text);
 
     TPoImport result;
-    // The entries that apply, by msgctxt; the first of each wins.
-    std::map<std::string, const TPoEntry*> byContext;
+    // The entries that apply; a header value by its msgctxt, the first of each wins.
+    std::map<std::string, const TPoEntry*> headerEntries;
     std::vector<const TPoEntry*> applying;
     for (const TPoEntry& entry : entries) {
         if (entry.IsHeader())
@@ -398,11 +437,13 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
             ++result.PassedOver;
             continue;
         }
-        const auto [first, added] = byContext.emplace(entry.Context, &entry);
-        if (!added)
-            throw EPoError(entry.Line, "a second entry for " + Quoted(entry.Context) +
-                                           " (the first is on line " +
-                                           std::to_string(first->second->Line) + ")");
+        if (StartsWith(entry.Context, kHeaderContext)) {
+            const auto [first, added] = headerEntries.emplace(entry.Context, &entry);
+            if (!added)
+                throw EPoError(entry.Line, "a second entry for " + Quoted(entry.Context) +
+                                               " (the first is on line " +
+                                               std::to_string(first->second->Line) + ")");
+        }
         applying.push_back(&entry);
     }
     auto msgstr = [](const TPoEntry& Entry) {
@@ -416,26 +457,62 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
         const THeaderField& field = kHeaderFields[h];
         if (!field.Font)
             continue;
-        const auto found = byContext.find(HeaderContext(field));
-        fonts[i] = found == byContext.end() ? file.*field.Field : msgstr(*found->second);
+        const auto found = headerEntries.find(HeaderContext(field));
+        fonts[i] = found == headerEntries.end() ? file.*field.Field : msgstr(*found->second);
         fontPointers[i] = &fonts[i];
         ++i;
     }
     const int codePage = result.CodePage = LanguageCodePage(fontPointers, GivenCodePage);
 
-    const std::vector<std::string> keys = ItemKeys(file, codePage);
-    std::map<std::string, std::pair<int, int>> texts; // msgctxt: item, text
-    for (int i = 0; i < file.Count(); ++i)
-        for (int n = 0; n < kTextCount; ++n)
-            if (!SourceText(file.Items(i), n).empty())
-                texts.emplace(TextContext(keys[static_cast<std::size_t>(i)], n),
-                              std::make_pair(i, n));
+    // A text is found by its msgctxt and source text; a msgctxt of an earlier export by the
+    // item's place, or else by the one text of those names with that source.
+    using TTextRef = std::pair<int, int>; // item, text
+    const TTextNames names = NamesOfTexts(file, codePage);
+    const std::vector<std::string> legacyKeys = LegacyItemKeys(file, codePage);
+    std::map<std::pair<std::string, std::string>, TTextRef> byName;
+    std::set<std::string> contexts;
+    std::map<std::string, TTextRef> byLegacyName;
+    std::map<std::string, std::vector<TTextRef>> byLegacyBase; // "Form.Component:n"
+    for (int i = 0; i < file.Count(); ++i) {
+        const auto item = static_cast<std::size_t>(i);
+        const TTranslateItem& it = file.Items(i);
+        const std::string what = "the names of item " + std::to_string(i + 1);
+        const std::string legacyBase =
+            ToPo(it.FormName, codePage, what) + "." + ToPo(it.ComponentName, codePage, what);
+        for (int n = 0; n < kTextCount; ++n) {
+            if (SourceText(it, n).empty())
+                continue;
+            const auto t = static_cast<std::size_t>(n);
+            byName.emplace(std::make_pair(names.Contexts[item][t], names.Sources[item][t]),
+                           TTextRef(i, n));
+            contexts.insert(names.Contexts[item][t]);
+            byLegacyName.emplace(TextContext(legacyKeys[item], n), TTextRef(i, n));
+            byLegacyBase[TextContext(legacyBase, n)].emplace_back(i, n);
+        }
+    }
+    auto sourceOf = [&](TTextRef Ref) -> const std::string& {
+        return names
+            .Sources[static_cast<std::size_t>(Ref.first)][static_cast<std::size_t>(Ref.second)];
+    };
+    // "Form.Component~2:1" of an earlier export as "Form.Component:1".
+    auto legacyBaseOf = [](const std::string& Context) {
+        const std::size_t colon = Context.rfind(':');
+        if (colon == std::string::npos)
+            return Context;
+        std::size_t end = colon;
+        while (end > 0 && Context[end - 1] >= '0' && Context[end - 1] <= '9')
+            --end;
+        if (end < colon && end > 0 && Context[end - 1] == '~')
+            return Context.substr(0, end - 1) + Context.substr(colon);
+        return Context;
+    };
 
     std::string newHeader[kHeaderFieldCount];
     const TPoEntry* headerEntry[kHeaderFieldCount] = {};
     for (std::size_t h = 0; h < kHeaderFieldCount; ++h)
         newHeader[h] = file.*kHeaderFields[h].Field;
     std::vector<TNewTexts> newTexts(static_cast<std::size_t>(file.Count()));
+    std::map<TTextRef, const TPoEntry*> taken;
 
     for (const TPoEntry* entry : applying) {
         const std::string& context = entry->Context;
@@ -462,27 +539,44 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
             ++result.Taken;
             continue;
         }
-        const auto found = texts.find(context);
-        if (found == texts.end()) {
+        const std::string id = WithoutFinalBreaks(entry->Id);
+        std::optional<TTextRef> target;
+        if (const auto found = byName.find({context, id}); found != byName.end()) {
+            target = found->second;
+        } else if (const auto legacy = byLegacyName.find(context);
+                   legacy != byLegacyName.end() && sourceOf(legacy->second) == id) {
+            target = legacy->second;
+        } else if (const auto base = byLegacyBase.find(legacyBaseOf(context));
+                   !contexts.count(context) && base != byLegacyBase.end()) {
+            int matching = 0;
+            for (const TTextRef& ref : base->second)
+                if (sourceOf(ref) == id && ++matching == 1)
+                    target = ref;
+            if (matching != 1)
+                target.reset(); // none, or no telling which
+        }
+        if (!target) {
+            const bool known = contexts.count(context) || byLegacyName.count(context) ||
+                               byLegacyBase.count(legacyBaseOf(context));
             result.Warnings.push_back(
-                {entry->Line, "the template has no text " + Quoted(context) + ": passed over"});
+                {entry->Line,
+                 known ? "the msgid of " + Quoted(context) +
+                             " is not the template's source text: passed over"
+                       : "the template has no text " + Quoted(context) + ": passed over"});
             ++result.PassedOver;
             continue;
         }
-        const auto [item, n] = found->second;
-        const std::string source = ToPo(SourceText(file.Items(item), n), codePage, context);
-        if (WithoutFinalBreaks(entry->Id) != WithoutFinalBreaks(source)) {
-            result.Warnings.push_back(
-                {entry->Line, "the msgid of " + Quoted(context) +
-                                  " is not the template's source text: passed over"});
-            ++result.PassedOver;
-            continue;
-        }
+        const auto [first, added] = taken.emplace(*target, entry);
+        if (!added)
+            throw EPoError(entry->Line, "a second entry for " + Quoted(context) +
+                                            " (the first is on line " +
+                                            std::to_string(first->second->Line) + ")");
         std::vector<std::string> lines = FromPo(msgstr(*entry), codePage, entry->Line, what);
         if (lines.size() > kMaxFieldLines)
             throw EPoError(entry->Line, what + " has " + std::to_string(lines.size()) +
                                             " lines; a text holds at most 99");
-        newTexts[static_cast<std::size_t>(item)][static_cast<std::size_t>(n)] = std::move(lines);
+        newTexts[static_cast<std::size_t>(target->first)]
+                [static_cast<std::size_t>(target->second)] = std::move(lines);
         ++result.Taken;
     }
 

@@ -115,7 +115,7 @@ TEST(PoMappingTest, ExportWritesOneEntryPerSourceTextWithTheItemsOtherFieldsAsCo
                      "#. A message.\n"
                      "#. Extra text: x\n"
                      "#. y\n"
-                     "msgctxt \"F.C:1\"\n"
+                     "msgctxt \"F.C[Alt]:1\"\n"
                      "msgid \"\"\n"
                      "\"Line 1\\n\"\n"
                      "\"Line 2\"\n"
@@ -127,19 +127,76 @@ TEST(PoMappingTest, ExportWritesOneEntryPerSourceTextWithTheItemsOtherFieldsAsCo
                      "#. A message.\n"
                      "#. Extra text: x\n"
                      "#. y\n"
-                     "msgctxt \"F.C:3\"\n"
+                     "msgctxt \"F.C[Alt]:3\"\n"
                      "msgid \"Only source\"\n"
                      "msgstr \"\"\n"
                      "\n"
                      "#. Kind: Button\n"
-                     "msgctxt \"F.C~2:1\"\n"
+                     "msgctxt \"F.C:1\"\n"
                      "msgid \"Tail\"\n"
                      "msgstr \"Ende\"\n"
                      "\n"
                      "#. Kind: Button\n"
-                     "msgctxt \"F.C~2:2\"\n"
+                     "msgctxt \"F.C:2\"\n"
                      "msgid \"Head\\n\"\n"
                      "msgstr \"Kopf\\n\"\n");
+}
+
+// Buttons of one form and name, told apart by their texts and second names, as the template
+// had them when the PO file was exported, translated.
+std::string Button(const std::string& Second, const std::string& Source,
+                   const std::string& Translation) {
+    return ItemText({{"F"}, {Second}, {"Btn"}, {}, {}, {Source}, {}, {}, {Translation}});
+}
+
+TEST(PoMappingTest, TranslationsFollowTheirItemsWhenItemsAreInsertedRemovedOrMoved) {
+    const std::string old = kHeader + Button("", "OK", "OK") + Button("", "Next", "Weiter") +
+                            Button("", "Done", "Fertig") + Button("Top", "Go", "Los") +
+                            Button("Bottom", "Go", "Start") + Button("", "Old", "Alt");
+    const std::string po = Export(old);
+    // One button inserted before the others of its name, one removed, two moved, untranslated.
+    const std::string changed = kHeader + Button("", "Help", "") + Button("Bottom", "Go", "") +
+                                Button("", "OK", "") + Button("", "Done", "") +
+                                Button("", "Next", "") + Button("Top", "Go", "");
+    const std::string expected = kHeader + Button("", "Help", "") +
+                                 Button("Bottom", "Go", "Start") + Button("", "OK", "OK") +
+                                 Button("", "Done", "Fertig") + Button("", "Next", "Weiter") +
+                                 Button("Top", "Go", "Los");
+    const TPoImport imported = ImportPo(po, changed, 0);
+    EXPECT_EQ(imported.LanguageBytes, expected);
+    ASSERT_EQ(imported.Warnings.size(), 1u);
+    EXPECT_EQ(imported.Warnings[0].Text,
+              "the msgid of \"F.Btn:1\" is not the template's source text: passed over");
+    EXPECT_EQ(imported.Taken, 5 + 11); // the buttons and the header values
+
+    // Two texts of one name and source get numbers, which only such texts can shift.
+    const std::string twice = kHeader + Button("", "OK", "A") + Button("", "OK", "B");
+    EXPECT_NE(Export(twice).find("msgctxt \"F.Btn:1#2\"\nmsgid \"OK\"\nmsgstr \"B\"\n"),
+              std::string::npos);
+    EXPECT_EQ(ImportPo(Export(twice), kHeader + Button("", "OK", "") + Button("", "OK", ""), 0)
+                  .LanguageBytes,
+              twice);
+}
+
+TEST(PoMappingTest, PoFilesOfTheEarlierExportImportWhereTheirTextsStillMatch) {
+    // msgctxt by place among the items of one name ("~2"), as exports wrote them before.
+    const std::string po = Po({{"F.Btn:1", "OK", "OK"},
+                               {"F.Btn~2:1", "Next", "Weiter"},
+                               {"F.Btn~3:1", "Done", "Fertig"},
+                               {"F.Btn~4:1", "Gone", "Weg"},
+                               {"F.Btn~5:1", "Go", "Los"}});
+    const std::string changed = kHeader + Button("", "Help", "") + Button("", "OK", "") +
+                                Button("", "Done", "") + Button("", "Next", "") +
+                                Button("Top", "Go", "");
+    const TPoImport imported = ImportPo(po, changed, 0);
+    EXPECT_EQ(imported.LanguageBytes, kHeader + Button("", "Help", "") + Button("", "OK", "OK") +
+                                          Button("", "Done", "Fertig") +
+                                          Button("", "Next", "Weiter") +
+                                          Button("Top", "Go", "Los"));
+    ASSERT_EQ(imported.Warnings.size(), 1u);
+    EXPECT_EQ(imported.Warnings[0].Line, 17);
+    EXPECT_EQ(imported.Warnings[0].Text,
+              "the msgid of \"F.Btn~4:1\" is not the template's source text: passed over");
 }
 
 TEST(PoMappingTest, ImportWritesChangedTextsWithNewCountsAndKeepsEveryOtherByte) {
