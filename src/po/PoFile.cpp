@@ -133,6 +133,11 @@ class TPoReader {
             FLine.remove_suffix(1);
         FPos = end + 1;
         ++FLineNumber;
+        // Lines ending in CR alone would read as one long comment line: nothing taken, no
+        // error. gettext's tools read them as one line too.
+        if (FLine.find('\r') != std::string_view::npos)
+            throw EPoError(FLineNumber, "a CR that ends no line: lines of a PO file end in LF or "
+                                        "CR LF (a CR in a text is written \\r)");
         return true;
     }
 

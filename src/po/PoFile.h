@@ -37,8 +37,8 @@ struct TPoEntry {
 
 // The entries of a PO text, the header entry among them, in file order. Obsolete entries (#~)
 // and previous strings (#|) are comments and not returned. A UTF-8 byte-order mark at the start
-// is passed over; lines may end in LF or CR LF. Throws EPoError naming the first line that
-// breaks the format.
+// is passed over; lines may end in LF or CR LF, and a CR elsewhere is an error. Throws EPoError
+// naming the first line that breaks the format.
 std::vector<TPoEntry> ReadPo(std::string_view Text);
 
 // The PO text of the entries: comments, flags, then the keywords, each string cut after every

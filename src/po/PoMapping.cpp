@@ -426,6 +426,7 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
     for (const TPoEntry& entry : entries) {
         if (entry.IsHeader())
             continue;
+        ++result.Entries;
         if (entry.IsFuzzy()) {
             ++result.Fuzzy;
             continue;

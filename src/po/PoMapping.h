@@ -39,6 +39,7 @@ struct TPoWarning {
 struct TPoImport {
     std::string LanguageBytes; // the unscrambled language file
     int CodePage = 0;
+    int Entries = 0;    // entries of the PO file besides its header, obsolete ones not counted
     int Taken = 0;      // entries whose text went into the file, changed or not
     int Fuzzy = 0;      // fuzzy entries, passed over
     int PassedOver = 0; // entries with a warning, passed over

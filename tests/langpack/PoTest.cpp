@@ -219,6 +219,77 @@ TEST_F(PoTest, FailuresNameTheFileTheLineAndTheEntry) {
     EXPECT_EQ(ReadBytes(FDir / "de.txt"), kGerman);
 }
 
+TEST_F(PoTest, InputsThatWouldApplyNothingAreNamedInsteadOfReportingSuccess) {
+    WriteBytes(FDir / "de.txt", kGerman);
+    std::string crOnly = ReadBytes(Export("de.txt", kGerman));
+    for (char& c : crOnly)
+        c = c == '\n' ? '\r' : c;
+    WriteBytes(FDir / "plain.lang", kGerman); // not scrambled
+    const struct {
+        const char* Name;
+        std::string Po;
+        std::vector<std::string> Args;
+        int ExitCode;
+        std::string Message; // standard error after "langpack: "
+    } cases[] = {
+        {"a PO file whose lines end in CR alone",
+         crOnly,
+         {"import-po", FDir / "in.po", FDir / "de.txt", FDir / "out.txt"},
+         2,
+         std::string(FDir / "in.po") +
+             ":1: a CR that ends no line: lines of a PO file end in LF or CR LF (a CR in a text "
+             "is written \\r)"},
+        {"an empty PO file",
+         "",
+         {"import-po", FDir / "in.po", FDir / "de.txt", FDir / "out.txt"},
+         3,
+         std::string(FDir / "in.po") + ": warning: the PO file has no entries; \"" +
+             std::string(FDir / "out.txt") + "\" is the template as it is"},
+        {"a PO file of a header alone",
+         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n",
+         {"import-po", FDir / "in.po", FDir / "de.txt", FDir / "out.txt"},
+         3,
+         std::string(FDir / "in.po") + ": warning: the PO file has no entries; \"" +
+             std::string(FDir / "out.txt") + "\" is the template as it is"},
+        {"a plain language file named .lang to export",
+         "",
+         {"export-po", FDir / "plain.lang", FDir / "out.po"},
+         2,
+         std::string(FDir / "plain.lang") +
+             ": not a language file: it gives neither a language name nor any item (read as "
+             "scrambled, since its name does not end in \".txt\")"},
+        {"a plain language file named .lang as the template",
+         "",
+         {"import-po", FDir / "in.po", FDir / "plain.lang", FDir / "out.txt"},
+         2,
+         std::string(FDir / "plain.lang") +
+             ": not a language file: it gives neither a language name nor any item (read as "
+             "scrambled, since its name does not end in \".txt\")"},
+        {"a plain language file named .lang to count",
+         "",
+         {"stats", FDir / "plain.lang"},
+         2,
+         std::string(FDir / "plain.lang") +
+             ": not a language file: it gives neither a language name nor any item (read as "
+             "scrambled, since its name does not end in \".txt\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes(FDir / "in.po", c.Po);
+        std::filesystem::remove(FDir / "out.txt");
+        const TRunResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitCode, c.ExitCode);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, "langpack: " + c.Message + "\n");
+        // Nothing is written on an error; the template itself where there was nothing to take.
+        if (c.ExitCode == 3)
+            EXPECT_EQ(ReadBytes(FDir / "out.txt"), kGerman);
+        else
+            EXPECT_FALSE(std::filesystem::exists(FDir / "out.txt"));
+        EXPECT_FALSE(std::filesystem::exists(FDir / "out.po"));
+    }
+}
+
 TEST_F(PoTest, StatsCountTextsPerFormAndInTotal) {
     WriteBytes(FDir / "de.lang", Scrambled(kGerman));
     const TRunResult text = Run({"stats", FDir / "de.lang"});

@@ -80,6 +80,12 @@ TEST(PoFileTest, MalformedFilesNameTheLineThatBreaksTheFormat) {
         {"msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[1] \"\"\n", 3,
          "msgstr[] out of order: msgstr[1]"},
         {"msgid_plural \"b\"\n", 1, "msgid_plural without a msgid before it"},
+        {"# exported\rmsgctxt \"c\"\rmsgid \"a\"\rmsgstr \"b\"\r", 1,
+         "a CR that ends no line: lines of a PO file end in LF or CR LF (a CR in a text is "
+         "written \\r)"},
+        {"msgid \"a\"\r\nmsgstr \"b\r\"\r\n", 2,
+         "a CR that ends no line: lines of a PO file end in LF or CR LF (a CR in a text is "
+         "written \\r)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Po);

@@ -37,6 +37,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitPackFails = 1; // check: the pack would fail at install time
 constexpr int kExitFailure = 2;
+constexpr int kExitNothingTaken = 3; // import-po: the PO file has no entries
 
 const char* const kUsage =
     "Usage:\n"
@@ -57,8 +58,9 @@ const char* const kUsage =
     "(\"info: \"); it exits with 1 when anything would fail at install time, else 0.\n"
     "PO files are UTF-8; the texts convert from and to the code page given, else the one that\n"
     "the header's font character set implies, else 1252.\n"
-    "Exit code 0 on success, 2 for bad arguments, a file that cannot be read or written, or a\n"
-    "PO file or text that cannot be converted.\n";
+    "Exit code 0 on success, 2 for bad arguments, a file that cannot be read or written, a\n"
+    "file that is no language file, or a PO file or text that cannot be converted; 3 when\n"
+    "import-po finds no entry in the PO file (it then writes the template as it is).\n";
 
 int Fail(const std::string& Message) {
     std::fputs(("langpack: " + Message + '\n').c_str(), stderr);
@@ -120,12 +122,24 @@ int Check(const std::string& PackFolder, bool Json) {
     return report.Count(TSeverity::Error) > 0 ? kExitPackFails : kExitOk;
 }
 
-// A language file's text: unscrambled unless its name ends in ".txt".
+// A language file's text: unscrambled unless its name ends in ".txt". An empty file is an empty
+// language file; a text that gives neither a language name nor any item is no language file
+// (a plain file named ".lang" reads as garbage), which the wizard would refuse as damaged.
 bool ReadLanguageBytes(const std::string& Name, std::string& Data, std::string& Error) {
     if (!ReadInput(Name, Data, Error))
         return false;
-    if (!IsPlainLanguageFile(Name))
+    const bool plain = IsPlainLanguageFile(Name);
+    if (!plain)
         ApplyKeystream(Data);
+    if (Data.empty())
+        return true;
+    TLanguageFile file;
+    file.LoadFromText(std::string_view(Data).substr(0, Data.find('\0')));
+    if (file.LanguageName.empty() && file.Count() == 0) {
+        Error = Name + ": not a language file: it gives neither a language name nor any item" +
+                (plain ? "" : " (read as scrambled, since its name does not end in \".txt\")");
+        return false;
+    }
     return true;
 }
 
@@ -238,6 +252,13 @@ int ImportPoFile(const std::string& Po, const std::string& Template, const std::
         ApplyKeystream(bytes);
     if (!WriteOutput(Out, bytes, error))
         return Fail(error);
+    if (imported.Entries == 0) {
+        std::fputs(("langpack: " + Po + ": warning: the PO file has no entries; \"" + Out +
+                    "\" is the template as it is\n")
+                       .c_str(),
+                   stderr);
+        return kExitNothingTaken;
+    }
     TLanguageFile file;
     file.LoadFromFile(Out);
     return WriteOut(std::to_string(imported.Taken) + (imported.Taken == 1 ? " entry" : " entries") +
