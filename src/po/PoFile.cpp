@@ -1,5 +1,6 @@
 #include "po/PoFile.h"
 
+#include "common/CodePageTables.h"
 #include "common/Text.h"
 
 #include <cstdio>
@@ -28,10 +29,14 @@ int HexDigit(char C) {
 }
 
 // Reads the quoted string that Rest begins with and appends its value to Out; Rest then holds
-// what follows the closing quote.
-void ReadString(std::string_view& Rest, int Line, std::string& Out) {
+// what follows the closing quote. Rest lies within the line that begins at LineStart.
+void ReadString(std::string_view& Rest, int Line, const char* LineStart, std::string& Out) {
     if (Rest.empty() || Rest[0] != '"')
         throw EPoError(Line, "a string in double quotes expected");
+    // The column of Rest[At], counted from 1.
+    const auto column = [&](std::size_t At) {
+        return static_cast<int>(Rest.data() + At - LineStart) + 1;
+    };
     std::size_t i = 1;
     for (;;) {
         if (i >= Rest.size())
@@ -70,8 +75,6 @@ void ReadString(std::string_view& Rest, int Line, std::string& Out) {
             break;
         case '\\':
         case '"':
-        case '\'':
-        case '?':
             Out += e;
             break;
         case 'x': {
@@ -81,7 +84,7 @@ void ReadString(std::string_view& Rest, int Line, std::string& Out) {
                 ++digits;
             }
             if (digits == 0)
-                throw EPoError(Line, "\\x without a hexadecimal digit");
+                throw EPoError(Line, "\\x without a hexadecimal digit", column(i - 1));
             Out += static_cast<char>(value);
             break;
         }
@@ -95,12 +98,13 @@ void ReadString(std::string_view& Rest, int Line, std::string& Out) {
                 Out += static_cast<char>(value & 0xFF);
                 break;
             }
-            throw EPoError(Line, std::string("unknown escape sequence \\") + e);
+            // gettext knows no other ("\\?" and "\\'" among them): msgfmt refuses them too.
+            throw EPoError(Line, std::string("unknown escape sequence \\") + e, column(i - 1));
         }
     }
     Rest.remove_prefix(i);
     Rest = TrimBlanks(Rest);
-    if (!Rest.empty())
+    if (!Rest.empty() && Rest[0] != '#') // a comment may follow, as gettext reads it
         throw EPoError(Line, "text after the closing quote");
 }
 
@@ -120,6 +124,8 @@ class TPoReader {
         Finish();
         return std::move(FEntries);
     }
+
+    TPoPlace FirstBadUtf8;
 
   private:
     bool NextLine() {
@@ -141,19 +147,29 @@ class TPoReader {
         return true;
     }
 
+    // Notes the first byte of Line that is no valid UTF-8.
+    void CheckUtf8(std::string_view Line) {
+        std::size_t offset = 0;
+        if (FirstBadUtf8.Line == 0 && !IsValidUtf8(Line, offset))
+            FirstBadUtf8 = {FLineNumber, static_cast<int>(Line.data() + offset - FLine.data()) + 1};
+    }
+
     void ReadLine() {
         const std::string_view line = TrimBlanks(FLine);
         if (line.empty()) // an empty line
             return;
         if (line[0] == '#') { // a comment; "#~" and "#|" hold obsolete and previous strings
+            if (line.size() > 1 && line[1] == '~')
+                CheckUtf8(line);
             ReadComment(line);
             return;
         }
+        CheckUtf8(line);
         if (line[0] == '"') { // a string that continues the last keyword's
             if (!FString)
                 throw EPoError(FLineNumber, "a string without a keyword before it");
             std::string_view rest = line;
-            ReadString(rest, FLineNumber, *FString);
+            ReadString(rest, FLineNumber, FLine.data(), *FString);
             return;
         }
         std::size_t end = 0;
@@ -183,6 +199,7 @@ class TPoReader {
                                                 ? "msgstr after msgid_plural needs an index"
                                                 : "msgstr without a msgid before it");
             FPart = TPart::Str;
+            FEntry.StringLine = FLineNumber;
             FString = &FEntry.Strings.emplace_back();
         } else if (StartsWith(keyword, "msgstr[")) {
             const bool first = FPart == TPart::Plural;
@@ -190,12 +207,14 @@ class TPoReader {
                 throw EPoError(FLineNumber, "msgstr[] without a msgid_plural before it");
             if (keyword != "msgstr[" + std::to_string(first ? 0 : FEntry.Strings.size()) + "]")
                 throw EPoError(FLineNumber, "msgstr[] out of order: " + std::string(keyword));
+            if (first)
+                FEntry.StringLine = FLineNumber;
             FPart = TPart::Str;
             FString = &FEntry.Strings.emplace_back();
         } else {
             throw EPoError(FLineNumber, "unknown keyword \"" + std::string(keyword) + "\"");
         }
-        ReadString(rest, FLineNumber, *FString);
+        ReadString(rest, FLineNumber, FLine.data(), *FString);
     }
 
     void ReadComment(std::string_view Line) {
@@ -356,6 +375,13 @@ bool TPoEntry::IsFuzzy() const {
 
 std::vector<TPoEntry> ReadPo(std::string_view Text) {
     return TPoReader(Text).Read();
+}
+
+std::vector<TPoEntry> ReadPo(std::string_view Text, TPoPlace& FirstBadUtf8) {
+    TPoReader reader(Text);
+    std::vector<TPoEntry> entries = reader.Read();
+    FirstBadUtf8 = reader.FirstBadUtf8;
+    return entries;
 }
 
 std::string WritePo(const std::vector<TPoEntry>& Entries) {

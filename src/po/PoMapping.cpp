@@ -395,20 +395,49 @@ void CheckReadsBack(std::string_view Text, const TLanguageFile& Template,
 } // namespace
 
 TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int GivenCodePage) {
-    const std::vector<TPoEntry> entries = ReadPo(Po);
+    TPoImport result;
+    TPoPlace badUtf8;
+    const std::vector<TPoEntry> entries = ReadPo(Po, badUtf8);
+    const TPoEntry* header = nullptr;
+    for (const TPoEntry& entry : entries)
+        if (entry.IsHeader()) {
+            header = &entry;
+            break;
+        }
+    const std::string type =
+        header ? PoHeaderField(header->Strings.empty() ? "" : header->Strings[0], "Content-Type")
+               : "";
+    const std::size_t charset = LowerAscii(type).find("charset=");
+    if (charset == std::string::npos && !entries.empty()) {
+        // gettext reads such a file as it is, so UTF-8 is the one reading that can be right.
+        result.Warnings.push_back(
+            {header ? header->Line : 1, header ? "the header gives no charset: read as UTF-8"
+                                               : "the file has no header: read as UTF-8"});
+    } else if (charset != std::string::npos) {
+        const std::string name = UpperAscii(Trim(type.substr(charset + 8)));
+        if (name != "UTF-8" && name != "UTF8")
+            throw EPoError(header->Line, "the header gives the charset " +
+                                             Quoted(name.empty() ? type : name) +
+                                             ": langpack reads UTF-8 only");
+    }
+    if (badUtf8.Line)
+        throw EPoError(badUtf8.Line, "no valid UTF-8", badUtf8.Column);
+    // msgfmt --check refuses these: a translation that adds or drops a line break at the start
+    // or the end of its text.
     for (const TPoEntry& entry : entries) {
-        if (!entry.IsHeader())
+        if (entry.IsHeader() || entry.IsFuzzy() || entry.HasPlural || entry.Strings.empty() ||
+            entry.Strings[0].empty())
             continue;
-        const std::string type =
-            PoHeaderField(entry.Strings.empty() ? "" : entry.Strings[0], "Content-Type");
-        const std::size_t charset = LowerAscii(type).find("charset=");
-        const std::string name =
-            charset == std::string::npos ? "" : UpperAscii(Trim(type.substr(charset + 8)));
-        if (name != "UTF-8")
-            throw EPoError(entry.Line, "the header gives the charset " +
-                                           Quoted(name.empty() ? type : name) +
-                                           ": langpack reads UTF-8 only");
-        break;
+        const std::string& id = entry.Id;
+        const std::string& str = entry.Strings[0];
+        const auto breakAt = [](const std::string& Text, bool End) {
+            return !Text.empty() && (End ? Text.back() : Text.front()) == '\n';
+        };
+        for (const bool end : {false, true})
+            if (breakAt(id, end) != breakAt(str, end))
+                throw EPoError(entry.StringLine,
+                               std::string("'msgid' and 'msgstr' entries do not both ") +
+                                   (end ? "end" : "begin") + " with '\\n'");
     }
 
     const std::size_t nul = TemplateBytes.find('\0');
@@ -419,7 +448,6 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
     file.LoadFromText(text);
     const TLanguageLayout layout = LayoutOf(text);
 
-    TPoImport result;
     // The entries that apply; a header value by its msgctxt, the first of each wins.
     std::map<std::string, const TPoEntry*> headerEntries;
     std::vector<const TPoEntry*> applying;

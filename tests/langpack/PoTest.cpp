@@ -369,6 +369,55 @@ TEST_F(PoTest, MsgfmtAcceptsEveryExportedFile) {
     }
 }
 
+TEST_F(PoTest, ImportRefusesExactlyWhatMsgfmtRefuses) {
+    WriteBytes(FDir / "de.txt", kGerman);
+    const std::string header =
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    const std::string entry =
+        "msgctxt \"SetupForm.CopyTemplatesCheck:1\"\nmsgid \"Template files\"\n";
+    const struct {
+        const char* Name;
+        std::string Po;
+        std::string Message; // standard error after "langpack: IN.po:"; empty: taken
+    } cases[] = {
+        {"a translation that adds a final line break", header + entry + "msgstr \"Vorlagen\\n\"\n",
+         "6: 'msgid' and 'msgstr' entries do not both end with '\\n'"},
+        {"a translation of line breaks alone", header + entry + "msgstr \"\\n\\n\"\n",
+         "6: 'msgid' and 'msgstr' entries do not both begin with '\\n'"},
+        {"an escape sequence that gettext does not know",
+         header + entry + "msgstr \"Vorlagen\\?\"\n", "6:18: unknown escape sequence \\?"},
+        {"a translation that is no UTF-8", header + entry + "msgstr \"Vorl\xE4gen\"\n",
+         "6:13: no valid UTF-8"},
+        {"an obsolete entry that is no UTF-8",
+         header + entry + "msgstr \"Vorlagen\"\n\n#~ msgid \"x\"\n#~ msgstr \"\xE4\"\n",
+         "9:12: no valid UTF-8"},
+        {"a comment that is no UTF-8", header + "# \xE4\n" + entry + "msgstr \"Vorlagen\"\n", ""},
+        {"the charset written UTF8",
+         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF8\\n\"\n\n" + entry +
+             "msgstr \"Vorlagen\"\n",
+         ""},
+        {"a comment after a string", header + entry + "msgstr \"Vorlagen\" # checked\n", ""},
+        {"a header without Content-Type",
+         "msgid \"\"\nmsgstr \"Language: de\\n\"\n\n" + entry + "msgstr \"Vorlagen\"\n",
+         "1: warning: the header gives no charset: read as UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string po = FDir / "in.po";
+        WriteBytes(po, c.Po);
+        std::filesystem::remove(FDir / "out.txt");
+        const bool refused = !c.Message.empty() && c.Message.find("warning") == std::string::npos;
+        EXPECT_EQ(Msgfmt(po, FScratch / "").ExitCode != 0, refused);
+        const TRunResult result = Run({"import-po", po, FDir / "de.txt", FDir / "out.txt"});
+        EXPECT_EQ(result.ExitCode, refused ? 2 : 0);
+        EXPECT_EQ(result.Err, c.Message.empty() ? "" : "langpack: " + po + ":" + c.Message + "\n");
+        EXPECT_EQ(std::filesystem::exists(FDir / "out.txt"), !refused);
+        if (!refused) {
+            EXPECT_EQ(ReadBytes(FDir / "out.txt"), kGerman);
+        }
+    }
+}
+
 TEST_F(PoTest, FileReformattedByMsgcatImportsToTheSameLanguageFile) {
     const std::string po = Export("de.lang", Scrambled(kGerman));
     for (const char* width : {"--width=20", "--no-wrap"}) {

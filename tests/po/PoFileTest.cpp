@@ -20,7 +20,7 @@ TEST(PoFileTest, ReadsEntriesWithTheirCommentsFlagsAndResolvedStrings) {
                            "msgid \"\"\n"
                            "\"wrapped \"\n"
                            "  \"text\\n\"\n"
-                           "msgstr \"a\\tb\\\\c\\\"d\\101\\x42\\'\\?\"\n"
+                           "msgstr \"a\\tb\\\\c\\\"d\\101\\x42\\a\\v\" # a comment\n"
                            "\n"
                            "#~ msgid \"gone\"\n"
                            "#~ msgstr \"weg\"\n"
@@ -46,7 +46,7 @@ TEST(PoFileTest, ReadsEntriesWithTheirCommentsFlagsAndResolvedStrings) {
     EXPECT_TRUE(text.HasContext);
     EXPECT_EQ(text.Context, "ctx");
     EXPECT_EQ(text.Id, "wrapped text\n");
-    EXPECT_EQ(text.Strings, std::vector<std::string>{"a\tb\\c\"dAB'?"});
+    EXPECT_EQ(text.Strings, std::vector<std::string>{"a\tb\\c\"dAB\a\v"});
     EXPECT_EQ(text.Line, 10);
 
     EXPECT_TRUE(entries[2].HasPlural);
@@ -60,6 +60,7 @@ TEST(PoFileTest, MalformedFilesNameTheLineThatBreaksTheFormat) {
         const char* Po;
         int Line;
         const char* Reason;
+        int Column = 0;
     } cases[] = {
         {"msgid \"a\"\nmsgstr \"b", 2, "the string has no closing quote"},
         {"msgid \"a\"\nmsgstr \"b\\\"", 2, "the string has no closing quote"},
@@ -71,8 +72,11 @@ TEST(PoFileTest, MalformedFilesNameTheLineThatBreaksTheFormat) {
         {"msgid \"a\"\nmsgstr \"\"\nmsgstr \"\"\n", 3, "msgstr without a msgid before it"},
         {"msgid \"a\"\n", 1, "the last entry has no msgstr"},
         {"msgctxt \"c\"\n# note\nmsgid \"a\"\nmsgstr \"\"\n", 2, "a comment inside an entry"},
-        {"msgid \"a\"\nmsgstr \"\\q\"\n", 2, "unknown escape sequence \\q"},
-        {"msgid \"a\"\nmsgstr \"\\x\"\n", 2, "\\x without a hexadecimal digit"},
+        {"msgid \"a\"\nmsgstr \"\\q\"\n", 2, "unknown escape sequence \\q", 10},
+        {"msgid \"a\"\nmsgstr \"\\x\"\n", 2, "\\x without a hexadecimal digit", 10},
+        // gettext refuses these two, which C knows
+        {"msgid \"a\"\nmsgstr \"b\\?\"\n", 2, "unknown escape sequence \\?", 11},
+        {"msgid \"a\"\n  \"\\'\"\nmsgstr \"\"\n", 2, "unknown escape sequence \\'", 5},
         {"msgid \"a\"\nmsgstr \"\"\nmsgtxt \"c\"\n", 3, "unknown keyword \"msgtxt\""},
         {"msgid \"a\"\nmsgstr[0] \"\"\n", 2, "msgstr[] without a msgid_plural before it"},
         {"msgid \"a\"\nmsgid_plural \"b\"\nmsgstr \"\"\n", 3,
@@ -94,8 +98,12 @@ TEST(PoFileTest, MalformedFilesNameTheLineThatBreaksTheFormat) {
             ADD_FAILURE() << "no error";
         } catch (const EPoError& E) {
             EXPECT_EQ(E.Line, c.Line);
+            EXPECT_EQ(E.Column, c.Column);
             EXPECT_EQ(E.Reason, c.Reason);
-            EXPECT_EQ(std::string(E.what()), "line " + std::to_string(c.Line) + ": " + c.Reason);
+            EXPECT_EQ(std::string(E.what()),
+                      "line " + std::to_string(c.Line) +
+                          (c.Column ? ", column " + std::to_string(c.Column) : "") + ": " +
+                          c.Reason);
         }
     }
 }

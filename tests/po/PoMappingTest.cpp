@@ -211,7 +211,7 @@ TEST(PoMappingTest, ImportWritesChangedTextsWithNewCountsAndKeepsEveryOtherByte)
          Po({{"F.C:1", "Source", "Eins\\nZwei"}}),
          kHeader + "||0100010000010000020000\r\nF\r\nC\r\nSource\r\nEins\r\nZwei\r\ntail\r\n"},
         {"the item's own line ends", ":Deutsch\n||01000100000100\nF\nC\nSource\n",
-         Po({{"F.C:1", "Source", "\\n\\nEins\\r\\nZwei\\rDrei\\n"}}),
+         Po({{"F.C:1", "Source", "\\r\\n\\rEins\\r\\nZwei\\rDrei\\r"}}),
          ":Deutsch\n||0100010000010000040000\nF\nC\nSource\nEins\nZwei\nDrei\n\n"},
         {"an emptied translation, the other text kept",
          kHeader + ItemText({{"F"}, {}, {"C"}, {}, {}, {"S1"}, {"S2"}, {}, {"T1"}, {"T2"}}),
@@ -281,6 +281,7 @@ TEST(PoMappingTest, ImportRefusesWhatTheFileCannotHoldNamingTheEntry) {
     std::string hundredLines;
     for (int i = 0; i < 100; ++i)
         hundredLines += "x\\n";
+    hundredLines += "x";
     const struct {
         std::string Po;
         int Line;
@@ -288,8 +289,11 @@ TEST(PoMappingTest, ImportRefusesWhatTheFileCannotHoldNamingTheEntry) {
     } cases[] = {
         {Po({{"F.C:1", "S1", "\xD0\x96"}}), 5,
          "the translation of \"F.C:1\": \"\xD0\x96\" (U+0416) is not in code page 1252"},
-        {Po({{"F.C:1", "S1", "\xFF"}}), 5,
-         "the translation of \"F.C:1\": no valid UTF-8 at byte 1"},
+        {Po({{"F.C:1", "S1", "\xFF"}}), 7, "no valid UTF-8"},
+        {Po({{"F.C:1", "S1", "T1\\n"}}), 7,
+         "'msgid' and 'msgstr' entries do not both end with '\\n'"},
+        {Po({{"F.C:1", "S1", "\\n"}}), 7,
+         "'msgid' and 'msgstr' entries do not both begin with '\\n'"},
         {Po({{"F.C:1", "S1", "a\\000b"}}), 5,
          "the translation of \"F.C:1\": a NUL character would end the language file"},
         {Po({{"F.C:1", "S1", hundredLines}}), 5,

@@ -236,7 +236,9 @@ int ImportPoFile(const std::string& Po, const std::string& Template, const std::
     try {
         imported = ImportPo(po, data, CodePage);
     } catch (const EPoError& E) {
-        return Fail(Po + ":" + std::to_string(E.Line) + ": " + E.Reason);
+        return Fail(Po + ":" + std::to_string(E.Line) +
+                    (E.Column > 0 ? ":" + std::to_string(E.Column) : std::string()) + ": " +
+                    E.Reason);
     } catch (const ESetupError& E) {
         return Fail(Template + ": " + E.what());
     } catch (const std::logic_error& E) {
