@@ -177,6 +177,13 @@ TEST(CodePageTablesTest, KnownCharactersAndFailuresNamed) {
     EXPECT_EQ(CodePageToUtf8("\xC1\xF9", 1253), "\xCE\x91\xCF\x89"); // Α ω
     EXPECT_EQ(CodePageToUtf8("\x8A\xB9", 1250), "\xC5\xA0\xC4\x85"); // Š ą
     EXPECT_EQ(Utf8ToCodePage("\xD0\x96", 1251), "\xC6");             // Ж
+    // Vietnamese written precomposed: the letter that 1258 has and its combining mark.
+    EXPECT_EQ(Utf8ToCodePage("\xE1\xBB\x8D", 1258), "o\xF2");    // ọ: o, dot below
+    EXPECT_EQ(Utf8ToCodePage("\xE1\xBB\x99", 1258), "\xF4\xF2"); // ộ: ô, dot below
+    EXPECT_EQ(Utf8ToCodePage("\xE1\xBB\xAB", 1258), "\xFD\xCC"); // ừ: ư, grave
+    EXPECT_EQ(Utf8ToCodePage("\xC3\x83", 1258), "A\xDE");        // Ã: A, tilde
+    EXPECT_EQ(Utf8ToCodePage("o\xCC\xA3", 1258), "o\xF2");       // already decomposed
+    EXPECT_EQ(CodePageToUtf8("o\xF2", 1258), "o\xCC\xA3");
     EXPECT_EQ(CodePageOfCharSet(204), 1251);
     EXPECT_EQ(CodePageOfCharSet(161), 1253);
     EXPECT_EQ(CodePageOfCharSet(0), 1252);
@@ -197,6 +204,9 @@ TEST(CodePageTablesTest, KnownCharactersAndFailuresNamed) {
         {"\xED\xA0\x80", 1252, false, "no valid UTF-8 at byte 1"}, // a surrogate
         {"x\xAA", 1253, true, "byte 0xAA is no character of code page 1253"},
         {"x", 932, true, "code page 932 is not supported"},
+        // no form of 1258 holds these: a mark it lacks, and 1252 has no combining marks
+        {"\xE1\xB8\x81", 1258, false, "\"\xE1\xB8\x81\" (U+1E01) is not in code page 1258"},
+        {"\xE1\xBB\x8D", 1252, false, "\"\xE1\xBB\x8D\" (U+1ECD) is not in code page 1252"},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.Message);

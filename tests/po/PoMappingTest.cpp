@@ -237,6 +237,11 @@ TEST(PoMappingTest, ImportWritesChangedTextsWithNewCountsAndKeepsEveryOtherByte)
          ":A\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:",
          Po({{"header:Description", "Description", "D"}}),
          ":A\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:D\r\n"},
+        {"Vietnamese as editors write it, precomposed",
+         ":Ti\xEA\xF2ng Vi\xEA\xF2t\r\n:\r\n:\r\n:\r\n:\r\n:Tahoma,8,0,163\r\n" + item,
+         Po({{"F.C:1", "Source", "Ch\xE1\xBB\x8Dn"}}), // Chọn
+         ":Ti\xEA\xF2ng Vi\xEA\xF2t\r\n:\r\n:\r\n:\r\n:\r\n:Tahoma,8,0,163\r\n"
+         "||0100010000010000010000\r\nF\r\nC\r\nSource\r\nCho\xF2n\r\n"},
         {"the font's character set decides the code page", kHeader + item,
          Po({{"header:MainFont", "Font of the main windows", "Tahoma,8,0,204"},
              {"F.C:1", "Source",
