@@ -343,6 +343,44 @@ TEST_F(PoTest, CheckAddsTheTotalsAsOneInformationLine) {
                         "}\n");
 }
 
+TEST_F(PoTest, ShowAndCheckPrintTextsInTheLanguagesCodePageAsTheExportDoes) {
+    // Greek in code page 1253, which the font's character set 161 implies; the font's name is
+    // a Greek letter and its size no number, so that check quotes it.
+    const std::string greek = ":\xC5\xEB\xEB\xE7\xED\xE9\xEA\xDC\r\n:\r\n:\r\n:\r\n:\r\n"
+                              ":\xD3,x,0,161\r\n";
+    const std::string utf8Name = "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC";
+    const std::string asWestern =
+        "\xC3\x85\xC3\xAB\xC3\xAB\xC3\xA7\xC3\xAD\xC3\xA9\xC3\xAA\xC3\x9C"; // as 1252
+    WriteBytes(FDir / "setup.ini", "[Setup]\r\nDataDir=data\r\n[Translations]\r\nMANUAL=a\r\n");
+    std::filesystem::create_directory(FDir / "data");
+    WriteBytes(FDir / "data/el.lang", Scrambled(greek));
+    const struct {
+        std::vector<std::string> Args;
+        std::string Line; // a whole line of standard output
+    } cases[] = {
+        {{"show", FDir / "data/el.lang"}, "LanguageName: " + utf8Name + "\n"},
+        {{"show", "--json", FDir / "data/el.lang"},
+         "    \"LanguageName\": \"" + utf8Name + "\",\n"},
+        {{"show", FDir / "data/el.lang", "--codepage", "1252"},
+         "LanguageName: " + asWestern + "\n"},
+        {{"check", FDir / "."},
+         "warning: MainFont \"\xCE\xA3,x,0,161\": the size \"x\" is no number (a font name with "
+         "a blank needs double quotes).\n"},
+        {{"check", "--codepage", "1252", FDir / "."},
+         "warning: MainFont \"\xC3\x93,x,0,161\": the size \"x\" is no number (a font name with "
+         "a blank needs double quotes).\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const TRunResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_NE(("\n" + result.Out).find("\n" + c.Line), std::string::npos) << result.Out;
+    }
+    const TRunResult bad = Run({"check", "--codepage", "932", FDir / "."});
+    EXPECT_EQ(bad.ExitCode, 2);
+    EXPECT_EQ(bad.Err, "langpack: code page 932 is not supported (874 and 1250 to 1258 are)\n");
+}
+
 #if defined(MSGFMT_PATH) && defined(MSGCAT_PATH)
 // msgfmt --check: the exit code and every message it prints.
 TRunResult Msgfmt(const std::string& Po, const std::string& Scratch) {

@@ -4,11 +4,13 @@
 
 #include "AtomicFile.h"
 #include "Check.h"
+#include "DisplayText.h"
 #include "SameFile.h"
 #include "Show.h"
 #include "Stats.h"
 
 #include "common/CodePage.h"
+#include "common/CodePageTables.h"
 #include "common/FileBytes.h"
 #include "common/Paths.h"
 #include "common/SetupError.h"
@@ -43,8 +45,10 @@ const char* const kUsage =
     "Usage:\n"
     "  langpack scramble IN.txt OUT.lang     store a plain language file scrambled\n"
     "  langpack unscramble IN.lang OUT.txt   turn a scrambled language file into plain text\n"
-    "  langpack show [--json] FILE           list the header, the blocks and every item\n"
-    "  langpack check [--json] PACKFOLDER    what the wizard will find wrong in a pack\n"
+    "  langpack show [--json] [--codepage N] FILE\n"
+    "                                        list the header, the blocks and every item\n"
+    "  langpack check [--json] [--codepage N] PACKFOLDER\n"
+    "                                        what the wizard will find wrong in a pack\n"
     "  langpack stats [--json] FILE          texts, translated, untranslated, per form\n"
     "  langpack export-po FILE OUT.po [--codepage N] [--language CODE]\n"
     "                                        the texts as a PO file for translation tools\n"
@@ -53,11 +57,12 @@ const char* const kUsage =
     "  langpack --help                       this text\n"
     "\n"
     "A file whose extension is \".txt\" (any letter case) is read as plain text, every other\n"
-    "file as scrambled. Texts are shown in UTF-8, converted from the ANSI code page.\n"
+    "file as scrambled. Texts are shown in UTF-8, converted from the language's code page.\n"
     "check prints one line per finding (\"error: \" or \"warning: \"), then the totals of stats\n"
     "(\"info: \"); it exits with 1 when anything would fail at install time, else 0.\n"
-    "PO files are UTF-8; the texts convert from and to the code page given, else the one that\n"
-    "the header's font character set implies, else 1252.\n"
+    "PO files are UTF-8. A language file's texts (show, check, export-po, import-po) are in\n"
+    "the code page given, else the one that the header's font character set implies, else\n"
+    "1252.\n"
     "Exit code 0 on success, 2 for bad arguments, a file that cannot be read or written, a\n"
     "file that is no language file, or a PO file or text that cannot be converted; 3 when\n"
     "import-po finds no entry in the PO file (it then writes the template as it is).\n";
@@ -104,19 +109,28 @@ int Convert(const std::string& In, const std::string& Out) {
     return kExitOk;
 }
 
-int Show(const std::string& Name, bool Json) {
+int Show(const std::string& Name, bool Json, int CodePage) {
     std::string data, error;
     if (!ReadInput(Name, data, error))
         return Fail(error);
     TLanguageFile file;
     if (!file.LoadFromFile(Name))
         return Fail("cannot read \"" + Name + "\"");
-    return WriteOut(Json ? ShowJson(file) : ShowText(file)) ? kExitOk
-                                                            : Fail("cannot write the listing");
+    try {
+        CodePage = DisplayCodePage(file, CodePage);
+    } catch (const ESetupError& E) {
+        return Fail(Name + ": " + E.what());
+    }
+    return WriteOut(Json ? ShowJson(file, CodePage) : ShowText(file, CodePage))
+               ? kExitOk
+               : Fail("cannot write the listing");
 }
 
-int Check(const std::string& PackFolder, bool Json) {
-    const TCheckReport report = CheckPack(PackFolder);
+int Check(const std::string& PackFolder, bool Json, int CodePage) {
+    if (CodePage != 0 && !IsSupportedCodePage(CodePage))
+        return Fail("code page " + std::to_string(CodePage) +
+                    " is not supported (874 and 1250 to 1258 are)");
+    const TCheckReport report = CheckPack(PackFolder, CodePage);
     if (!WriteOut(Json ? ReportJson(report) : ReportText(report)))
         return Fail("cannot write the findings");
     return report.Count(TSeverity::Error) > 0 ? kExitPackFails : kExitOk;
@@ -166,6 +180,16 @@ std::string RevisionDate() {
     return text;
 }
 
+// The number of "--codepage N"; false when it is none.
+bool CodePageArgument(const std::string& Value, int& CodePage) {
+    char* end = nullptr;
+    const long number = std::strtol(Value.c_str(), &end, 10);
+    if (Value.empty() || *end != '\0' || number <= 0 || number > 65535)
+        return false;
+    CodePage = static_cast<int>(number);
+    return true;
+}
+
 // "--codepage N" and "--language CODE" among the arguments from First on; the others go to
 // Names. False for an option without a value, a code page that is no number, or an option
 // that the command does not take.
@@ -173,12 +197,8 @@ bool PoArguments(const std::vector<std::string>& Args, bool LanguageAllowed,
                  std::vector<std::string>& Names, int& CodePage, std::string& Language) {
     for (std::size_t i = 1; i < Args.size(); ++i) {
         if (Args[i] == "--codepage" && i + 1 < Args.size()) {
-            const std::string& value = Args[++i];
-            char* end = nullptr;
-            const long number = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || number <= 0 || number > 65535)
+            if (!CodePageArgument(Args[++i], CodePage))
                 return false;
-            CodePage = static_cast<int>(number);
         } else if (LanguageAllowed && Args[i] == "--language" && i + 1 < Args.size()) {
             Language = Args[++i];
         } else if (Args[i].rfind("--", 0) == 0) {
@@ -272,19 +292,27 @@ int ImportPoFile(const std::string& Po, const std::string& Template, const std::
                : Fail("cannot write the counts");
 }
 
-// "show" and "check" take one name and optionally --json, before or after it.
-bool OneNameAndJson(const std::vector<std::string>& Args, std::string& Name, bool& Json) {
-    if (Args.size() == 2 && Args[1] != "--json") {
-        Name = Args[1];
-        Json = false;
-        return true;
+// "show", "check" and "stats" take one name and optionally --json, and show and check
+// --codepage N, in any order. False for anything else.
+bool OneNameAndOptions(const std::vector<std::string>& Args, bool CodePageAllowed,
+                       std::string& Name, bool& Json, int& CodePage) {
+    int names = 0;
+    Json = false;
+    CodePage = 0;
+    for (std::size_t i = 1; i < Args.size(); ++i) {
+        if (Args[i] == "--json" && !Json) {
+            Json = true;
+        } else if (CodePageAllowed && Args[i] == "--codepage" && i + 1 < Args.size() &&
+                   CodePage == 0) {
+            if (!CodePageArgument(Args[++i], CodePage))
+                return false;
+        } else if (Args[i].rfind("--", 0) == 0 || names++ > 0) {
+            return false;
+        } else {
+            Name = Args[i];
+        }
     }
-    if (Args.size() == 3 && (Args[1] == "--json") != (Args[2] == "--json")) {
-        Name = Args[1] == "--json" ? Args[2] : Args[1];
-        Json = true;
-        return true;
-    }
-    return false;
+    return names == 1;
 }
 } // namespace
 
@@ -310,18 +338,19 @@ int main(int argc, char** argv) {
     }
     std::string name;
     bool json = false;
+    int codePage = 0;
     if (command == "show") {
-        if (!OneNameAndJson(args, name, json))
-            return Usage("show takes one file and optionally --json");
-        return Show(name, json);
+        if (!OneNameAndOptions(args, true, name, json, codePage))
+            return Usage("show takes one file and optionally --json and --codepage N");
+        return Show(name, json, codePage);
     }
     if (command == "check") {
-        if (!OneNameAndJson(args, name, json))
-            return Usage("check takes one pack folder and optionally --json");
-        return Check(name, json);
+        if (!OneNameAndOptions(args, true, name, json, codePage))
+            return Usage("check takes one pack folder and optionally --json and --codepage N");
+        return Check(name, json, codePage);
     }
     if (command == "stats") {
-        if (!OneNameAndJson(args, name, json))
+        if (!OneNameAndOptions(args, false, name, json, codePage))
             return Usage("stats takes one file and optionally --json");
         return Stats(name, json);
     }
