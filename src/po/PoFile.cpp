@@ -3,7 +3,9 @@
 #include "common/CodePageTables.h"
 #include "common/Text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 bool IsBlank(char C) {
@@ -118,11 +120,12 @@ class TPoReader {
             FText.remove_prefix(kUtf8Mark.size());
     }
 
-    std::vector<TPoEntry> Read() {
+    // Hands each entry to Sink as soon as it is complete.
+    void Read(const std::function<void(TPoEntry&&)>& Sink) {
+        FSink = &Sink;
         while (NextLine())
             ReadLine();
         Finish();
-        return std::move(FEntries);
     }
 
     TPoPlace FirstBadUtf8;
@@ -206,19 +209,22 @@ class TPoReader {
             if (!first && !(FPart == TPart::Str && FEntry.HasPlural))
                 throw EPoError(FLineNumber, "msgstr[] without a msgid_plural before it");
             if (keyword != "msgstr[" + std::to_string(first ? 0 : FEntry.Strings.size()) + "]")
-                throw EPoError(FLineNumber, "msgstr[] out of order: " + std::string(keyword));
+                throw EPoError(FLineNumber, "msgstr[] out of order: " + PoQuoted(keyword));
             if (first)
                 FEntry.StringLine = FLineNumber;
             FPart = TPart::Str;
             FString = &FEntry.Strings.emplace_back();
         } else {
-            throw EPoError(FLineNumber, "unknown keyword \"" + std::string(keyword) + "\"");
+            throw EPoError(FLineNumber, "unknown keyword " + PoQuoted(keyword));
         }
         ReadString(rest, FLineNumber, FLine.data(), *FString);
     }
 
     void ReadComment(std::string_view Line) {
-        FString = nullptr; // no string continues across a comment
+        FString = nullptr;                                // no string continues across a comment
+        if (FPart == TPart::Id || FPart == TPart::Plural) // named where that entry begins
+            throw EPoError(FEntry.Line, "this entry has no msgstr before the comment on line " +
+                                            std::to_string(FLineNumber));
         if (FPart != TPart::None && FPart != TPart::Str)
             throw EPoError(FLineNumber, "a comment inside an entry");
         if (FPart == TPart::Str)
@@ -249,15 +255,15 @@ class TPoReader {
     void StartEntry() {
         if (FPart == TPart::Str)
             EndEntry();
-        else if (FPart != TPart::None)
-            throw EPoError(FLineNumber, "the entry before has no msgstr");
+        else if (FPart != TPart::None) // named where that entry begins
+            throw EPoError(FEntry.Line, "this entry has no msgstr");
         FEntry = std::move(FComments);
         FComments = TPoEntry();
         FEntry.Line = FLineNumber;
     }
 
     void EndEntry() {
-        FEntries.push_back(std::move(FEntry));
+        (*FSink)(std::move(FEntry));
         FEntry = TPoEntry();
         FPart = TPart::None;
         FString = nullptr;
@@ -267,14 +273,14 @@ class TPoReader {
         if (FPart == TPart::Str)
             EndEntry();
         else if (FPart != TPart::None)
-            throw EPoError(FLineNumber, "the last entry has no msgstr");
+            throw EPoError(FEntry.Line, "this entry has no msgstr");
     }
 
     std::string_view FText;
     std::size_t FPos = 0;
     std::string_view FLine;
     int FLineNumber = 0;
-    std::vector<TPoEntry> FEntries;
+    const std::function<void(TPoEntry&&)>* FSink = nullptr;
     TPoEntry FComments; // the comments read for the next entry
     TPoEntry FEntry;    // the entry being read
     TPart FPart = TPart::None;
@@ -374,14 +380,50 @@ bool TPoEntry::IsFuzzy() const {
 }
 
 std::vector<TPoEntry> ReadPo(std::string_view Text) {
-    return TPoReader(Text).Read();
+    std::vector<TPoEntry> entries;
+    TPoReader(Text).Read([&](TPoEntry&& Entry) { entries.push_back(std::move(Entry)); });
+    return entries;
 }
 
-std::vector<TPoEntry> ReadPo(std::string_view Text, TPoPlace& FirstBadUtf8) {
+TPoPlace ReadPo(std::string_view Text, const std::function<void(TPoEntry&&)>& Sink) {
     TPoReader reader(Text);
-    std::vector<TPoEntry> entries = reader.Read();
-    FirstBadUtf8 = reader.FirstBadUtf8;
-    return entries;
+    reader.Read(Sink);
+    return reader.FirstBadUtf8;
+}
+
+std::string PoQuoted(std::string_view Text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < Text.size();) {
+        std::size_t bad = 0;
+        const std::size_t end = std::min(Text.size(), i + 4);
+        // The longest valid UTF-8 character at i, else the byte alone.
+        std::size_t length = 0;
+        for (std::size_t n = 1; n <= end - i && length == 0; ++n)
+            if (IsValidUtf8(Text.substr(i, n), bad) &&
+                (n == 1 || static_cast<unsigned char>(Text[i]) >= 0xC0))
+                length = n;
+        const auto byte = static_cast<unsigned char>(Text[i]);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            const char* named = byte == '\n'   ? "\\n"
+                                : byte == '\t' ? "\\t"
+                                : byte == '\r' ? "\\r"
+                                               : nullptr;
+            if (named) {
+                out += named;
+            } else {
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+                out += escaped;
+            }
+            ++i;
+            continue;
+        }
+        if (Text[i] == '"' || Text[i] == '\\')
+            out += '\\';
+        out.append(Text.substr(i, length));
+        i += length;
+    }
+    return out + "\"";
 }
 
 std::string WritePo(const std::vector<TPoEntry>& Entries) {

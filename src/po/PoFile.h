@@ -5,6 +5,7 @@
 
 #include "common/SetupError.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,13 +53,19 @@ struct TPoEntry {
 // may follow a string. Escape sequences are gettext's: \n \t \r \a \b \f \v \\ \" and octal and
 // hexadecimal ones. Throws EPoError naming the first line that breaks the format.
 std::vector<TPoEntry> ReadPo(std::string_view Text);
-// The same; FirstBadUtf8 gets the first byte that is no valid UTF-8 in a string or in an
-// obsolete entry (where gettext reads UTF-8; comments may hold any bytes), Line 0 if none.
-std::vector<TPoEntry> ReadPo(std::string_view Text, TPoPlace& FirstBadUtf8);
+// The same, each entry handed to Sink as soon as it is read and kept nowhere else, so that a
+// large file is not held twice. Returns the first byte that is no valid UTF-8 in a string or in
+// an obsolete entry (where gettext reads UTF-8; comments may hold any bytes), Line 0 if none.
+TPoPlace ReadPo(std::string_view Text, const std::function<void(TPoEntry&&)>& Sink);
 
 // The PO text of the entries: comments, flags, then the keywords, each string cut after every
 // "\n" it holds; entries separated by an empty line; lines end in LF.
 std::string WritePo(const std::vector<TPoEntry>& Entries);
+
+// Text from a PO file for a message, in double quotes: line breaks, tabs and other control
+// characters, and bytes that are no UTF-8, as escape sequences (\n, \x01), so that a message is
+// one line of text.
+std::string PoQuoted(std::string_view Text);
 
 // One header field's value ("Content-Type") from a header entry's msgstr; empty when missing.
 std::string PoHeaderField(const std::string& Header, const std::string& Name);

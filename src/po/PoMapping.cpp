@@ -394,51 +394,60 @@ void CheckReadsBack(std::string_view Text, const TLanguageFile& Template,
 }
 } // namespace
 
+namespace {
+// Keeps the first warnings and counts the others: a file of many unknown entries would
+// otherwise print a line for each.
+void AddWarning(TPoImport& Result, int Line, std::string Text) {
+    if (Result.Warnings.size() < kMaxWarnings)
+        Result.Warnings.push_back({Line, std::move(Text)});
+    else
+        ++Result.MoreWarnings;
+}
+} // namespace
+
 TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int GivenCodePage) {
     TPoImport result;
-    TPoPlace badUtf8;
-    const std::vector<TPoEntry> entries = ReadPo(Po, badUtf8);
-    const TPoEntry* header = nullptr;
-    for (const TPoEntry& entry : entries)
-        if (entry.IsHeader()) {
-            header = &entry;
-            break;
+    // Two readings of the PO file, neither of which keeps its entries: the first takes the
+    // header and the header values (which decide the code page), the second the texts. A file
+    // of many entries is so held once, as its text.
+    std::optional<TPoEntry> header;
+    std::map<std::string, TPoEntry> headerEntries; // non-fuzzy, by msgctxt
+    bool any = false;
+    const TPoPlace badUtf8 = ReadPo(Po, [&](TPoEntry&& Entry) {
+        any = true;
+        if (Entry.IsHeader()) {
+            if (!header)
+                header = std::move(Entry);
+            return;
         }
+        ++result.Entries;
+        if (Entry.IsFuzzy() || !Entry.HasContext || Entry.HasPlural ||
+            !StartsWith(Entry.Context, kHeaderContext))
+            return;
+        const auto [first, added] = headerEntries.emplace(Entry.Context, Entry);
+        if (!added)
+            throw EPoError(Entry.Line, "a second entry for " + PoQuoted(Entry.Context) +
+                                           " (the first is on line " +
+                                           std::to_string(first->second.Line) + ")");
+    });
     const std::string type =
         header ? PoHeaderField(header->Strings.empty() ? "" : header->Strings[0], "Content-Type")
                : "";
     const std::size_t charset = LowerAscii(type).find("charset=");
-    if (charset == std::string::npos && !entries.empty()) {
+    if (charset == std::string::npos && any) {
         // gettext reads such a file as it is, so UTF-8 is the one reading that can be right.
-        result.Warnings.push_back(
-            {header ? header->Line : 1, header ? "the header gives no charset: read as UTF-8"
-                                               : "the file has no header: read as UTF-8"});
+        AddWarning(result, header ? header->Line : 1,
+                   header ? "the header gives no charset: read as UTF-8"
+                          : "the file has no header: read as UTF-8");
     } else if (charset != std::string::npos) {
         const std::string name = UpperAscii(Trim(type.substr(charset + 8)));
         if (name != "UTF-8" && name != "UTF8")
             throw EPoError(header->Line, "the header gives the charset " +
-                                             Quoted(name.empty() ? type : name) +
+                                             PoQuoted(name.empty() ? type : name) +
                                              ": langpack reads UTF-8 only");
     }
     if (badUtf8.Line)
         throw EPoError(badUtf8.Line, "no valid UTF-8", badUtf8.Column);
-    // msgfmt --check refuses these: a translation that adds or drops a line break at the start
-    // or the end of its text.
-    for (const TPoEntry& entry : entries) {
-        if (entry.IsHeader() || entry.IsFuzzy() || entry.HasPlural || entry.Strings.empty() ||
-            entry.Strings[0].empty())
-            continue;
-        const std::string& id = entry.Id;
-        const std::string& str = entry.Strings[0];
-        const auto breakAt = [](const std::string& Text, bool End) {
-            return !Text.empty() && (End ? Text.back() : Text.front()) == '\n';
-        };
-        for (const bool end : {false, true})
-            if (breakAt(id, end) != breakAt(str, end))
-                throw EPoError(entry.StringLine,
-                               std::string("'msgid' and 'msgstr' entries do not both ") +
-                                   (end ? "end" : "begin") + " with '\\n'");
-    }
 
     const std::size_t nul = TemplateBytes.find('\0');
     const std::string_view text = TemplateBytes.substr(0, nul);
@@ -447,51 +456,42 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
     TLanguageFile file;
     file.LoadFromText(text);
     const TLanguageLayout layout = LayoutOf(text);
-
-    // The entries that apply; a header value by its msgctxt, the first of each wins.
-    std::map<std::string, const TPoEntry*> headerEntries;
-    std::vector<const TPoEntry*> applying;
-    for (const TPoEntry& entry : entries) {
-        if (entry.IsHeader())
-            continue;
-        ++result.Entries;
-        if (entry.IsFuzzy()) {
-            ++result.Fuzzy;
-            continue;
-        }
-        if (!entry.HasContext || entry.HasPlural) {
-            result.Warnings.push_back({entry.Line, entry.HasPlural
-                                                       ? "an entry with plural forms: passed over"
-                                                       : "an entry without msgctxt: passed over"});
-            ++result.PassedOver;
-            continue;
-        }
-        if (StartsWith(entry.Context, kHeaderContext)) {
-            const auto [first, added] = headerEntries.emplace(entry.Context, &entry);
-            if (!added)
-                throw EPoError(entry.Line, "a second entry for " + Quoted(entry.Context) +
-                                               " (the first is on line " +
-                                               std::to_string(first->second->Line) + ")");
-        }
-        applying.push_back(&entry);
-    }
     auto msgstr = [](const TPoEntry& Entry) {
         return Entry.Strings.empty() ? std::string() : Entry.Strings[0];
     };
 
-    // The code page follows the fonts as the PO file leaves them.
+    // The code page follows the fonts as the PO file leaves them; a character set that the PO
+    // file sets is the PO file's fault, at its line.
     std::string fonts[4];
     const std::string* fontPointers[4];
+    const TPoEntry* fontEntries[4] = {};
     for (int i = 0, h = 0; h < static_cast<int>(kHeaderFieldCount); ++h) {
         const THeaderField& field = kHeaderFields[h];
         if (!field.Font)
             continue;
         const auto found = headerEntries.find(HeaderContext(field));
-        fonts[i] = found == headerEntries.end() ? file.*field.Field : msgstr(*found->second);
+        fontEntries[i] = found == headerEntries.end() ? nullptr : &found->second;
+        fonts[i] = fontEntries[i] ? msgstr(*fontEntries[i]) : file.*field.Field;
         fontPointers[i] = &fonts[i];
         ++i;
     }
-    const int codePage = result.CodePage = LanguageCodePage(fontPointers, GivenCodePage);
+    int codePage = 0;
+    try {
+        codePage = result.CodePage = LanguageCodePage(fontPointers, GivenCodePage);
+    } catch (const ESetupError& E) {
+        for (int i = 0; i < 4 && GivenCodePage == 0; ++i) {
+            const std::vector<std::string> items = SplitFontDescriptor(fonts[i]);
+            if (items.size() < 4 || !IsInteger(items[3]) ||
+                CodePageOfCharSet(std::stoi(items[3])) == 0)
+                continue;
+            if (fontEntries[i])
+                throw EPoError(fontEntries[i]->Line, "the translation of " +
+                                                         PoQuoted(fontEntries[i]->Context) + ": " +
+                                                         E.what());
+            break;
+        }
+        throw;
+    }
 
     // A text is found by its msgctxt and source text; a msgctxt of an earlier export by the
     // item's place, or else by the one text of those names with that source.
@@ -537,15 +537,41 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
     };
 
     std::string newHeader[kHeaderFieldCount];
-    const TPoEntry* headerEntry[kHeaderFieldCount] = {};
+    int headerLine[kHeaderFieldCount] = {};
     for (std::size_t h = 0; h < kHeaderFieldCount; ++h)
         newHeader[h] = file.*kHeaderFields[h].Field;
     std::vector<TNewTexts> newTexts(static_cast<std::size_t>(file.Count()));
-    std::map<TTextRef, const TPoEntry*> taken;
+    std::map<TTextRef, int> taken; // the line of the entry that each text took
 
-    for (const TPoEntry* entry : applying) {
+    ReadPo(Po, [&](TPoEntry&& Entry) {
+        const TPoEntry* const entry = &Entry;
+        if (entry->IsHeader())
+            return;
+        if (entry->IsFuzzy()) {
+            ++result.Fuzzy;
+            return;
+        }
+        // msgfmt --check refuses these: a translation that adds or drops a line break at the
+        // start or the end of its text.
+        if (!entry->HasPlural && !msgstr(*entry).empty()) {
+            const auto breakAt = [](const std::string& Text, bool End) {
+                return !Text.empty() && (End ? Text.back() : Text.front()) == '\n';
+            };
+            for (const bool end : {false, true})
+                if (breakAt(entry->Id, end) != breakAt(msgstr(*entry), end))
+                    throw EPoError(entry->StringLine,
+                                   std::string("'msgid' and 'msgstr' entries do not both ") +
+                                       (end ? "end" : "begin") + " with '\\n'");
+        }
+        if (!entry->HasContext || entry->HasPlural) {
+            AddWarning(result, entry->Line,
+                       entry->HasPlural ? "an entry with plural forms: passed over"
+                                        : "an entry without msgctxt: passed over");
+            ++result.PassedOver;
+            return;
+        }
         const std::string& context = entry->Context;
-        const std::string what = "the translation of " + Quoted(context);
+        const std::string what = "the translation of " + PoQuoted(context);
         std::size_t h = 0;
         while (h < kHeaderFieldCount && context != HeaderContext(kHeaderFields[h]))
             ++h;
@@ -564,9 +590,9 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
                                                         Quoted(std::string(kSettingsMarker)) +
                                                         " would switch to the settings");
             }
-            headerEntry[h] = entry;
+            headerLine[h] = entry->Line;
             ++result.Taken;
-            continue;
+            return;
         }
         const std::string id = WithoutFinalBreaks(entry->Id);
         std::optional<TTextRef> target;
@@ -587,19 +613,18 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
         if (!target) {
             const bool known = contexts.count(context) || byLegacyName.count(context) ||
                                byLegacyBase.count(legacyBaseOf(context));
-            result.Warnings.push_back(
-                {entry->Line,
-                 known ? "the msgid of " + Quoted(context) +
-                             " is not the template's source text: passed over"
-                       : "the template has no text " + Quoted(context) + ": passed over"});
+            AddWarning(result, entry->Line,
+                       known ? "the msgid of " + PoQuoted(context) +
+                                   " is not the template's source text: passed over"
+                             : "the template has no text " + PoQuoted(context) + ": passed over");
             ++result.PassedOver;
-            continue;
+            return;
         }
-        const auto [first, added] = taken.emplace(*target, entry);
+        const auto [first, added] = taken.emplace(*target, entry->Line);
         if (!added)
-            throw EPoError(entry->Line, "a second entry for " + Quoted(context) +
+            throw EPoError(entry->Line, "a second entry for " + PoQuoted(context) +
                                             " (the first is on line " +
-                                            std::to_string(first->second->Line) + ")");
+                                            std::to_string(first->second) + ")");
         std::vector<std::string> lines = FromPo(msgstr(*entry), codePage, entry->Line, what);
         if (lines.size() > kMaxFieldLines)
             throw EPoError(entry->Line, what + " has " + std::to_string(lines.size()) +
@@ -607,7 +632,7 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
         newTexts[static_cast<std::size_t>(target->first)]
                 [static_cast<std::size_t>(target->second)] = std::move(lines);
         ++result.Taken;
-    }
+    });
 
     // The edits, in the order of the text.
     const std::string_view defaultEnd = [&] {
@@ -616,27 +641,27 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
     }();
     std::vector<TEdit> edits;
     bool blockChanged = false;
-    const TPoEntry* blockEntry = nullptr;
+    int blockLine = 0;
     for (std::size_t h = 0; h < kHeaderFieldCount; ++h) {
         const THeaderField& field = kHeaderFields[h];
         if (newHeader[h] == file.*field.Field)
             continue;
         if (field.Line < 0) {
             blockChanged = true;
-            blockEntry = blockEntry ? blockEntry : headerEntry[h];
+            blockLine = blockLine ? blockLine : headerLine[h];
             continue;
         }
         const auto line = static_cast<std::size_t>(field.Line);
         if (!layout.IsHeaderLine[line])
-            throw EPoError(headerEntry[h]->Line, "the template has no header line " +
-                                                     std::to_string(line) +
-                                                     " (a line that begins with \":\") for " +
-                                                     Quoted(HeaderContext(field)));
+            throw EPoError(headerLine[h], "the template has no header line " +
+                                              std::to_string(line) +
+                                              " (a line that begins with \":\") for " +
+                                              Quoted(HeaderContext(field)));
         edits.push_back({layout.LineBegin[line] + 1, layout.LineEnd[line], newHeader[h]});
     }
     if (blockChanged) {
         if (layout.Block.Lines == 0 && !layout.IsHeaderLine[9])
-            throw EPoError(blockEntry->Line,
+            throw EPoError(blockLine,
                            "the template has no header line 9 to put the description and "
                            "settings after");
         std::string block;
@@ -677,8 +702,6 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
     }
     out.append(text.substr(pos));
     CheckReadsBack(out, file, newHeader, newTexts);
-    std::stable_sort(result.Warnings.begin(), result.Warnings.end(),
-                     [](const TPoWarning& A, const TPoWarning& B) { return A.Line < B.Line; });
     result.LanguageBytes = out + std::string(tail);
     return result;
 }

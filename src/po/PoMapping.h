@@ -36,6 +36,8 @@ struct TPoWarning {
     std::string Text;
 };
 
+constexpr std::size_t kMaxWarnings = 20;
+
 struct TPoImport {
     std::string LanguageBytes; // the unscrambled language file
     int CodePage = 0;
@@ -43,7 +45,8 @@ struct TPoImport {
     int Taken = 0;      // entries whose text went into the file, changed or not
     int Fuzzy = 0;      // fuzzy entries, passed over
     int PassedOver = 0; // entries with a warning, passed over
-    std::vector<TPoWarning> Warnings;
+    std::vector<TPoWarning> Warnings; // in the order of the lines, the first kMaxWarnings
+    int MoreWarnings = 0;             // the warnings beyond those
 };
 
 // The template's unscrambled bytes with the PO file's texts in place of the template's: every

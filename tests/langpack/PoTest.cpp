@@ -290,6 +290,42 @@ TEST_F(PoTest, InputsThatWouldApplyNothingAreNamedInsteadOfReportingSuccess) {
     }
 }
 
+TEST_F(PoTest, MessagesNameThePoLineAndStayOneLineEach) {
+    WriteBytes(FDir / "de.txt", kGerman);
+    const std::string po = FDir / "in.po";
+    const std::string header =
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    // A character set that the PO file sets is the PO file's fault, at its line.
+    WriteBytes(po, header + "\nmsgctxt \"header:MainFont\"\nmsgid \"Font of the main windows\"\n"
+                            "msgstr \"Gothic,9,0,128\"\n");
+    TRunResult result = Run({"import-po", po, FDir / "de.txt", FDir / "out.txt"});
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.Err, "langpack: " + po +
+                              ":4: the translation of \"header:MainFont\": code page 932 is not "
+                              "supported (874 and 1250 to 1258 are); the fonts' character set "
+                              "implies it\n");
+
+    // Tabs, line breaks and bytes that are no text are escaped; after 20 warnings, a count.
+    std::string entries = header + "\nmsgctxt \"Gone\\tAway\\n\\001\"\nmsgid \"x\"\nmsgstr \"y\"\n";
+    for (int i = 0; i < 24; ++i)
+        entries += "\nmsgctxt \"Gone " + std::to_string(i) + "\"\nmsgid \"x\"\nmsgstr \"y\"\n";
+    WriteBytes(po, entries);
+    result = Run({"import-po", po, FDir / "de.txt", FDir / "out.txt"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    std::string expected = "langpack: " + po +
+                           ":4: warning: the template has no text \"Gone\\tAway\\n\\x01\": passed "
+                           "over\n";
+    for (int i = 0; i < 19; ++i)
+        expected += "langpack: " + po + ":" + std::to_string(8 + 4 * i) +
+                    ": warning: the template has no text \"Gone " + std::to_string(i) +
+                    "\": passed over\n";
+    expected += "langpack: " + po + ": warning: 5 more warnings not shown\n";
+    EXPECT_EQ(result.Err, expected);
+    EXPECT_EQ(result.Out.substr(0, result.Out.find('\n')),
+              "0 entries taken, 0 fuzzy passed over, 25 passed over with a warning (code page "
+              "1252)");
+}
+
 TEST_F(PoTest, StatsCountTextsPerFormAndInTotal) {
     WriteBytes(FDir / "de.lang", Scrambled(kGerman));
     const TRunResult text = Run({"stats", FDir / "de.lang"});

@@ -67,10 +67,14 @@ TEST(PoFileTest, MalformedFilesNameTheLineThatBreaksTheFormat) {
         {"\n\n\"orphan\"\n", 3, "a string without a keyword before it"},
         {"msgid \"a\"\nmsgstr \"b\" x\n", 2, "text after the closing quote"},
         {"msgid \"a\"\nmsgstr b\n", 2, "a string in double quotes expected"},
-        {"msgid \"a\"\nmsgid \"b\"\nmsgstr \"\"\n", 2, "the entry before has no msgstr"},
+        // named where the entry without msgstr begins, not where the next one does
+        {"msgid \"a\"\nmsgid \"b\"\nmsgstr \"\"\n", 1, "this entry has no msgstr"},
+        {"msgid \"a\"\nmsgstr \"\"\n\nmsgctxt \"c\"\nmsgid \"b\"\n\n# next\nmsgid \"d\"\nmsgstr "
+         "\"\"\n",
+         4, "this entry has no msgstr before the comment on line 7"},
         {"msgstr \"b\"\n", 1, "msgstr without a msgid before it"},
         {"msgid \"a\"\nmsgstr \"\"\nmsgstr \"\"\n", 3, "msgstr without a msgid before it"},
-        {"msgid \"a\"\n", 1, "the last entry has no msgstr"},
+        {"msgid \"a\"\nmsgstr \"\"\nmsgid \"b\"\n", 3, "this entry has no msgstr"},
         {"msgctxt \"c\"\n# note\nmsgid \"a\"\nmsgstr \"\"\n", 2, "a comment inside an entry"},
         {"msgid \"a\"\nmsgstr \"\\q\"\n", 2, "unknown escape sequence \\q", 10},
         {"msgid \"a\"\nmsgstr \"\\x\"\n", 2, "\\x without a hexadecimal digit", 10},
@@ -82,7 +86,9 @@ TEST(PoFileTest, MalformedFilesNameTheLineThatBreaksTheFormat) {
         {"msgid \"a\"\nmsgid_plural \"b\"\nmsgstr \"\"\n", 3,
          "msgstr after msgid_plural needs an index"},
         {"msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[1] \"\"\n", 3,
-         "msgstr[] out of order: msgstr[1]"},
+         "msgstr[] out of order: \"msgstr[1]\""},
+        // what the file holds is quoted with its control characters escaped: one line
+        {"ms\x01g\xFF \"a\"\n", 1, "unknown keyword \"ms\\x01g\\xFF\""},
         {"msgid_plural \"b\"\n", 1, "msgid_plural without a msgid before it"},
         {"# exported\rmsgctxt \"c\"\rmsgid \"a\"\rmsgstr \"b\"\r", 1,
          "a CR that ends no line: lines of a PO file end in LF or CR LF (a CR in a text is "

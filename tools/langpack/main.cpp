@@ -269,6 +269,11 @@ int ImportPoFile(const std::string& Po, const std::string& Template, const std::
                     ": warning: " + warning.Text + '\n')
                        .c_str(),
                    stderr);
+    if (imported.MoreWarnings > 0)
+        std::fputs(("langpack: " + Po + ": warning: " + std::to_string(imported.MoreWarnings) +
+                    " more warning" + (imported.MoreWarnings == 1 ? "" : "s") + " not shown\n")
+                       .c_str(),
+                   stderr);
     std::string bytes = std::move(imported.LanguageBytes);
     if (!IsPlainLanguageFile(Out))
         ApplyKeystream(bytes);
