@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 bool IsBlank(char C) {
@@ -454,7 +455,9 @@ std::string WritePo(const std::vector<TPoEntry>& Entries) {
     return out;
 }
 
-std::string PoHeaderField(const std::string& Header, const std::string& Name) {
+namespace {
+// The field's value, or nothing.
+std::optional<std::string> FindHeaderField(const std::string& Header, const std::string& Name) {
     std::size_t start = 0;
     while (start < Header.size()) {
         std::size_t end = Header.find('\n', start);
@@ -467,5 +470,14 @@ std::string PoHeaderField(const std::string& Header, const std::string& Name) {
             return std::string(TrimBlanks(line.substr(colon + 1)));
         start = end + 1;
     }
-    return {};
+    return std::nullopt;
+}
+} // namespace
+
+std::string PoHeaderField(const std::string& Header, const std::string& Name) {
+    return FindHeaderField(Header, Name).value_or(std::string());
+}
+
+bool HasPoHeaderField(const std::string& Header, const std::string& Name) {
+    return FindHeaderField(Header, Name).has_value();
 }

@@ -67,5 +67,8 @@ std::string WritePo(const std::vector<TPoEntry>& Entries);
 // one line of text.
 std::string PoQuoted(std::string_view Text);
 
-// One header field's value ("Content-Type") from a header entry's msgstr; empty when missing.
+// One header field's value ("Content-Type") from a header entry's msgstr, without the blanks
+// around it; empty when missing.
 std::string PoHeaderField(const std::string& Header, const std::string& Name);
+// Whether the header entry's msgstr has the field.
+bool HasPoHeaderField(const std::string& Header, const std::string& Name);

@@ -16,6 +16,7 @@
 namespace {
 constexpr std::string_view kHeaderContext = "header:";
 constexpr std::string_view kSettingsMarker = " [SETTINGS] ";
+constexpr std::string_view kFontFieldPrefix = "X-Langpack-"; // PO header fields of the fonts
 constexpr int kTextCount = 3;
 constexpr int kFirstTranslatedField = 8;
 constexpr std::size_t kMaxFieldLines = 99; // two digits in the counts line
@@ -222,6 +223,18 @@ bool IsInteger(const std::string& Text) {
             return false;
     return true;
 }
+
+const char* const kFontNames[4] = {"MainFont", "BrowserFont", "EditorFont", "GridFont"};
+
+// Empty (no font), or a name and a size that is a number, and a character set that is one
+// where it is given: what a translated label never is.
+bool IsFontDescriptor(const std::string& Value) {
+    if (Value.empty())
+        return true;
+    const std::vector<std::string> items = SplitFontDescriptor(Value);
+    return items.size() >= 2 && !items[0].empty() && IsInteger(items[1]) &&
+           (items.size() < 4 || IsInteger(items[3]));
+}
 } // namespace
 
 int LanguageCodePage(const std::string* const Fonts[4], int Given) {
@@ -273,12 +286,24 @@ TPoExport ExportPo(std::string_view LanguageBytes, const TPoExportOptions& Optio
                       "Content-Type: text/plain; charset=UTF-8\n"
                       "Content-Transfer-Encoding: 8bit\n"
                       "X-Generator: langpack\n"};
+    // The fonts are settings, not texts: fields of the PO header, where translation tools
+    // neither count them as untranslated nor offer them for translation.
+    header.TranslatorComments.emplace_back(
+        "The fonts are the header fields X-Langpack-MainFont (the host's main windows), "
+        "-BrowserFont, -EditorFont and -GridFont: name,size,unused,character set.");
+    header.TranslatorComments.emplace_back(kCharSetNote);
+    for (const THeaderField& field : kHeaderFields)
+        if (field.Font)
+            header.Strings[0] += std::string(kFontFieldPrefix) + field.Name + ": " +
+                                 ToPo(file.*field.Field, codePage, HeaderContext(field)) + "\n";
 
     for (const THeaderField& field : kHeaderFields) {
+        // A value that the file leaves empty has no entry, so that it never counts as
+        // untranslated; the fonts are header fields.
+        if (field.Font || (file.*field.Field).empty())
+            continue;
         TPoEntry& entry = entries.emplace_back();
         entry.ExtractedComments = {field.Comment};
-        if (field.Line == 5) // the first font: the note once
-            entry.ExtractedComments.emplace_back(kCharSetNote);
         entry.HasContext = true;
         entry.Context = HeaderContext(field);
         entry.Id = field.Label;
@@ -460,19 +485,34 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
         return Entry.Strings.empty() ? std::string() : Entry.Strings[0];
     };
 
-    // The code page follows the fonts as the PO file leaves them; a character set that the PO
-    // file sets is the PO file's fault, at its line.
-    std::string fonts[4];
+    // The fonts: the PO header's fields, or entries of earlier exports. A changed value that is
+    // no font descriptor (a translated label, say) never replaces a font: a warning, and the
+    // template's font stays. The code page follows the fonts as the PO file leaves them; a
+    // character set that the PO file sets is the PO file's fault, at its line.
+    std::string fonts[4]; // for the choice of the code page: UTF-8 or the template's bytes
     const std::string* fontPointers[4];
+    std::string fontValues[4]; // what the PO file gives, UTF-8
+    int fontLines[4] = {};     // where; 0: nothing
     const TPoEntry* fontEntries[4] = {};
+    const std::string headerText = header && !header->Strings.empty() ? header->Strings[0] : "";
     for (int i = 0, h = 0; h < static_cast<int>(kHeaderFieldCount); ++h) {
         const THeaderField& field = kHeaderFields[h];
         if (!field.Font)
             continue;
-        const auto found = headerEntries.find(HeaderContext(field));
-        fontEntries[i] = found == headerEntries.end() ? nullptr : &found->second;
-        fonts[i] = fontEntries[i] ? msgstr(*fontEntries[i]) : file.*field.Field;
         fontPointers[i] = &fonts[i];
+        fonts[i] = file.*field.Field;
+        const std::string name = std::string(kFontFieldPrefix) + field.Name;
+        if (const auto found = headerEntries.find(HeaderContext(field));
+            found != headerEntries.end()) {
+            fontEntries[i] = &found->second;
+            fontValues[i] = msgstr(found->second);
+            fontLines[i] = found->second.Line;
+        } else if (header && HasPoHeaderField(headerText, name)) {
+            fontValues[i] = PoHeaderField(headerText, name);
+            fontLines[i] = header->Line;
+        }
+        if (fontLines[i] && IsFontDescriptor(fontValues[i]))
+            fonts[i] = fontValues[i];
         ++i;
     }
     int codePage = 0;
@@ -484,14 +524,52 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
             if (items.size() < 4 || !IsInteger(items[3]) ||
                 CodePageOfCharSet(std::stoi(items[3])) == 0)
                 continue;
-            if (fontEntries[i])
-                throw EPoError(fontEntries[i]->Line, "the translation of " +
-                                                         PoQuoted(fontEntries[i]->Context) + ": " +
-                                                         E.what());
+            if (fontLines[i])
+                throw EPoError(
+                    fontLines[i],
+                    (fontEntries[i]
+                         ? "the translation of " + PoQuoted(fontEntries[i]->Context)
+                         : "the header field " + std::string(kFontFieldPrefix) + kFontNames[i]) +
+                        ": " + E.what());
             break;
         }
         throw;
     }
+    std::string newFonts[4];
+    bool fontChanged[4] = {};
+    std::set<std::string> passedOverFonts; // msgctxt of font entries the second reading skips
+    for (int i = 0, h = 0; h < static_cast<int>(kHeaderFieldCount); ++h) {
+        const THeaderField& field = kHeaderFields[h];
+        if (!field.Font)
+            continue;
+        const int n = i++;
+        if (!fontLines[n])
+            continue;
+        if (fontEntries[n])
+            passedOverFonts.insert(fontEntries[n]->Context); // taken here, not there
+        const std::string old = ToPo(file.*field.Field, codePage, HeaderContext(field));
+        // A header field's value comes trimmed: blanks around the template's font stay.
+        if (fontValues[n] == old || (!fontEntries[n] && fontValues[n] == Trim(old)))
+            continue;
+        const std::string what =
+            fontEntries[n] ? "the translation of " + PoQuoted(fontEntries[n]->Context)
+                           : "the header field " + std::string(kFontFieldPrefix) + field.Name;
+        if (!IsFontDescriptor(fontValues[n])) {
+            AddWarning(result, fontLines[n],
+                       what + " is no font descriptor (name,size,unused,character set): the "
+                              "template's font stays");
+            continue;
+        }
+        const std::vector<std::string> lines = FromPo(fontValues[n], codePage, fontLines[n], what);
+        if (lines.size() > 1 || fontValues[n].find_first_of("\r\n") != std::string::npos)
+            throw EPoError(fontLines[n], what + ": a header line holds no line break");
+        newFonts[n] = lines.empty() ? "" : lines[0];
+        fontChanged[n] = true;
+    }
+    for (int n = 0; n < 4; ++n)
+        if (fontEntries[n])
+            ++(IsFontDescriptor(fontValues[n]) || !fontChanged[n] ? result.Taken
+                                                                  : result.PassedOver);
 
     // A text is found by its msgctxt and source text; a msgctxt of an earlier export by the
     // item's place, or else by the one text of those names with that source.
@@ -538,8 +616,13 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
 
     std::string newHeader[kHeaderFieldCount];
     int headerLine[kHeaderFieldCount] = {};
-    for (std::size_t h = 0; h < kHeaderFieldCount; ++h)
+    for (std::size_t h = 0, n = 0; h < kHeaderFieldCount; ++h) {
         newHeader[h] = file.*kHeaderFields[h].Field;
+        if (kHeaderFields[h].Font && fontChanged[n++]) {
+            newHeader[h] = newFonts[n - 1];
+            headerLine[h] = fontLines[n - 1];
+        }
+    }
     std::vector<TNewTexts> newTexts(static_cast<std::size_t>(file.Count()));
     std::map<TTextRef, int> taken; // the line of the entry that each text took
 
@@ -571,6 +654,8 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
             return;
         }
         const std::string& context = entry->Context;
+        if (passedOverFonts.count(context))
+            return; // taken with the fonts, or passed over with a warning
         const std::string what = "the translation of " + PoQuoted(context);
         std::size_t h = 0;
         while (h < kHeaderFieldCount && context != HeaderContext(kHeaderFields[h]))

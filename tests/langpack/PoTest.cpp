@@ -87,6 +87,12 @@ TEST_F(PoTest, ExportWritesTheWholePoFileAndPrintsTheTotals) {
     const std::string po = ReadBytes(FDir / "ru.po");
     const std::string head =
         "# de.txt, code page 1251: every text must fit it.\n"
+        "# The fonts are the header fields X-Langpack-MainFont (the host's main windows), "
+        "-BrowserFont, -EditorFont and -GridFont: name,size,unused,character set.\n"
+        "# The character set also decides the code page of every text: 0 Western (1252), 238 "
+        "Central European (1250), 204 Cyrillic (1251), 161 Greek (1253), 162 Turkish (1254), 177 "
+        "Hebrew (1255), 178 Arabic (1256), 186 Baltic (1257), 163 Vietnamese (1258), 222 Thai "
+        "(874).\n"
         "msgid \"\"\n"
         "msgstr \"\"\n"
         "\"Project-Id-Version: de.txt\\n\"\n"
@@ -99,6 +105,10 @@ TEST_F(PoTest, ExportWritesTheWholePoFileAndPrintsTheTotals) {
         "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
         "\"Content-Transfer-Encoding: 8bit\\n\"\n"
         "\"X-Generator: langpack\\n\"\n"
+        "\"X-Langpack-MainFont: Tahoma,8,0,204\\n\"\n"
+        "\"X-Langpack-BrowserFont: \\n\"\n"
+        "\"X-Langpack-EditorFont: \\n\"\n"
+        "\"X-Langpack-GridFont: \\n\"\n"
         "\n"
         "#. The language's name, as the wizard and the host show it (header "
         "line 0).\n"
@@ -417,7 +427,8 @@ TEST_F(PoTest, ShowAndCheckPrintTextsInTheLanguagesCodePageAsTheExportDoes) {
     EXPECT_EQ(bad.Err, "langpack: code page 932 is not supported (874 and 1250 to 1258 are)\n");
 }
 
-#if defined(MSGFMT_PATH) && defined(MSGCAT_PATH)
+#if defined(MSGFMT_PATH) && defined(MSGCAT_PATH) && defined(MSGATTRIB_PATH) &&                     \
+    defined(MSGMERGE_PATH)
 // msgfmt --check: the exit code and every message it prints.
 TRunResult Msgfmt(const std::string& Po, const std::string& Scratch) {
     return RunProgram(MSGFMT_PATH, {"--check", "-o", "/dev/null", Po}, Scratch);
@@ -489,6 +500,54 @@ TEST_F(PoTest, ImportRefusesExactlyWhatMsgfmtRefuses) {
         if (!refused) {
             EXPECT_EQ(ReadBytes(FDir / "out.txt"), kGerman);
         }
+    }
+}
+
+TEST_F(PoTest, HeaderValuesNeitherCountAsUntranslatedNorTakeTranslatedLabelsAsFonts) {
+    // Every text translated: the translation tools count nothing as untranslated.
+    const std::string po = Export("ru.txt", kRussian);
+    const TRunResult untranslated =
+        RunProgram(MSGATTRIB_PATH, {"--untranslated", po}, FScratch / "");
+    EXPECT_EQ(untranslated.ExitCode, 0) << untranslated.Err;
+    EXPECT_EQ(untranslated.Out, "");
+
+    // A font label translated in a PO file of an earlier export, and fonts in the header.
+    const std::string header = "msgid \"\"\nmsgstr \"\"\n"
+                               "\"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    const struct {
+        const char* Name;
+        std::string Po;
+        std::string Font;    // header line 5 of the result
+        std::string Message; // standard error after "langpack: IN.po:"
+    } cases[] = {
+        {"a translated label",
+         header + "\nmsgctxt \"header:MainFont\"\nmsgid \"Font of the main windows\"\n"
+                  "msgstr \"Schrift der Hauptfenster\"\n",
+         ":Tahoma,8,0,204",
+         "5: warning: the translation of \"header:MainFont\" is no font descriptor "
+         "(name,size,unused,character set): the template's font stays"},
+        {"a label in the header field", header + "\"X-Langpack-MainFont: Hauptfenster\\n\"\n",
+         ":Tahoma,8,0,204",
+         "1: warning: the header field X-Langpack-MainFont is no font descriptor "
+         "(name,size,unused,character set): the template's font stays"},
+        {"a font in the header field", header + "\"X-Langpack-MainFont: Arial,9,0,204\\n\"\n",
+         ":Arial,9,0,204", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes(FDir / "in.po",
+                   c.Po + "\nmsgctxt \"SetupForm.Label1:1\"\nmsgid \"Select\"\nmsgstr \"\"\n");
+        const TRunResult result =
+            Run({"import-po", FDir / "in.po", FDir / "ru.txt", FDir / "out.txt"});
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(result.Err, c.Message.empty() ? ""
+                                                : "langpack: " + std::string(FDir / "in.po") + ":" +
+                                                      c.Message + "\n");
+        std::string expected = kRussian;
+        expected.replace(expected.find(":Tahoma,8,0,204"), 15, c.Font);
+        expected.replace(expected.find("\xC2\xFB\xE1\xEE\xF0\r\n"), 7, "");
+        expected.replace(expected.find("||0100010000010000010000"), 24, "||0100010000010000000000");
+        EXPECT_EQ(ReadBytes(FDir / "out.txt"), expected);
     }
 }
 

@@ -78,6 +78,8 @@ TEST(PoMappingTest, ExportAndImportGiveEveryTemplateBackByteForByte) {
         {"a NUL and bytes after it",
          kHeader + ItemText({{"F"}, {}, {"C"}, {}, {}, {"S"}, {}, {}, {"T"}}) +
              std::string("\0||0100\r\n\xFF\x81", 11)},
+        {"fonts with blanks around them, and ones that are no font descriptors",
+         ":Deutsch\r\n:\r\n:\r\n:\r\n:\r\n: Tahoma,8,0,0 \r\n:Courier New,10\r\n:x\r\n: \r\n"},
         {"lines between items, a translation without a source",
          kHeader + "\r\ncomment\r\n" + ItemText({{"F"}, {}, {"C"}, {}, {}, {}, {}, {}, {"T"}}) +
              "|\r\n"},
@@ -167,7 +169,7 @@ TEST(PoMappingTest, TranslationsFollowTheirItemsWhenItemsAreInsertedRemovedOrMov
     ASSERT_EQ(imported.Warnings.size(), 1u);
     EXPECT_EQ(imported.Warnings[0].Text,
               "the msgid of \"F.Btn:1\" is not the template's source text: passed over");
-    EXPECT_EQ(imported.Taken, 5 + 11); // the buttons and the header values
+    EXPECT_EQ(imported.Taken, 5 + 2); // the buttons, the language name and the author
 
     // Two texts of one name and source get numbers, which only such texts can shift.
     const std::string twice = kHeader + Button("", "OK", "A") + Button("", "OK", "B");
