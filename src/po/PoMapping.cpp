@@ -5,6 +5,7 @@
 #include "pack/FontDescriptor.h"
 #include "po/LanguageCodes.h"
 #include "po/LanguageLayout.h"
+#include "po/PascalFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -268,19 +269,25 @@ TPoExport ExportPo(std::string_view LanguageBytes, const TPoExportOptions& Optio
     TPoEntry& header = entries.emplace_back();
     header.TranslatorComments = {Options.ProjectName + ", code page " + std::to_string(codePage) +
                                  ": every text must fit it."};
-    header.Strings = {"Project-Id-Version: " + Options.ProjectName +
-                      "\n"
-                      "PO-Revision-Date: " +
-                      Options.RevisionDate +
-                      "\n"
-                      "Last-Translator: " +
-                      ToPo(file.Author, codePage, "header:Author") +
-                      "\n"
-                      "Language-Team: " +
-                      languageName +
-                      "\n"
-                      "Language: " +
-                      result.Language +
+    const bool pot = Options.Template;
+    if (pot) {
+        header.Flags = {"fuzzy"};
+        result.Language.clear();
+    }
+    header.Strings = {"Project-Id-Version: " + Options.ProjectName + "\n" +
+                      (pot ? "POT-Creation-Date: " + Options.RevisionDate +
+                                 "\n"
+                                 "PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\n"
+                                 "Last-Translator: FULL NAME <EMAIL@ADDRESS>\n"
+                                 "Language-Team: LANGUAGE <LL@li.org>\n"
+                           : "PO-Revision-Date: " + Options.RevisionDate +
+                                 "\n"
+                                 "Last-Translator: " +
+                                 ToPo(file.Author, codePage, "header:Author") +
+                                 "\n"
+                                 "Language-Team: " +
+                                 languageName + "\n") +
+                      "Language: " + result.Language +
                       "\n"
                       "MIME-Version: 1.0\n"
                       "Content-Type: text/plain; charset=UTF-8\n"
@@ -307,7 +314,7 @@ TPoExport ExportPo(std::string_view LanguageBytes, const TPoExportOptions& Optio
         entry.HasContext = true;
         entry.Context = HeaderContext(field);
         entry.Id = field.Label;
-        entry.Strings = {ToPo(file.*field.Field, codePage, entry.Context)};
+        entry.Strings = {pot ? "" : ToPo(file.*field.Field, codePage, entry.Context)};
     }
 
     const TTextNames names = NamesOfTexts(file, codePage);
@@ -332,9 +339,17 @@ TPoExport ExportPo(std::string_view LanguageBytes, const TPoExportOptions& Optio
                 entry.ExtractedComments.push_back("Extra text: " +
                                                   ToPo(item.ExtraText, codePage, entry.Context));
             const std::string source = ToPo(SourceText(item, n), codePage, entry.Context);
-            const std::string translation = ToPo(TranslatedText(item, n), codePage, entry.Context);
+            const std::string translation =
+                pot ? "" : ToPo(TranslatedText(item, n), codePage, entry.Context);
             entry.Id = MsgId(source, translation);
             entry.Strings = {translation};
+            // Texts with directives of the host's Format: msgfmt --check-format then refuses a
+            // translation that drops or changes one. Not where the file's own translation
+            // already does, which msgfmt would refuse.
+            if (const auto arguments = PascalFormatArguments(entry.Id);
+                arguments && !arguments->empty() &&
+                (translation.empty() || PascalFormatMismatch(entry.Id, translation).empty()))
+                entry.Flags.emplace_back(kPascalFormatFlag);
             entries.push_back(std::move(entry));
         }
     }
@@ -646,6 +661,11 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
                                    std::string("'msgid' and 'msgstr' entries do not both ") +
                                        (end ? "end" : "begin") + " with '\\n'");
         }
+        if (!msgstr(*entry).empty() && std::find(entry->Flags.begin(), entry->Flags.end(),
+                                                 kPascalFormatFlag) != entry->Flags.end())
+            if (const std::string mismatch = PascalFormatMismatch(entry->Id, msgstr(*entry));
+                !mismatch.empty())
+                throw EPoError(entry->StringLine, mismatch);
         if (!entry->HasContext || entry->HasPlural) {
             AddWarning(result, entry->Line,
                        entry->HasPlural ? "an entry with plural forms: passed over"

@@ -17,6 +17,7 @@ struct TPoExportOptions {
     std::string Language;     // the header's Language; empty: found from the language name
     std::string ProjectName;  // Project-Id-Version: the language file's name
     std::string RevisionDate; // PO-Revision-Date, "2026-01-31 12:00+0000"
+    bool Template = false;    // a POT file: no translations, the header for msginit
 };
 
 struct TPoExport {
@@ -26,7 +27,9 @@ struct TPoExport {
     TTextCounts Totals;
 };
 
-// The PO text of a language file's unscrambled bytes (a NUL ends the text). Throws ESetupError
+// The PO text of a language file's unscrambled bytes (a NUL ends the text), or its POT text
+// (Options.Template: every msgstr empty, the header's fields placeholders, as msginit and
+// msgmerge expect). Throws ESetupError
 // for a code page that is not supported, and for a byte that the code page does not define,
 // naming the entry.
 TPoExport ExportPo(std::string_view LanguageBytes, const TPoExportOptions& Options);

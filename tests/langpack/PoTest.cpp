@@ -476,6 +476,9 @@ TEST_F(PoTest, ImportRefusesExactlyWhatMsgfmtRefuses) {
         {"an obsolete entry that is no UTF-8",
          header + entry + "msgstr \"Vorlagen\"\n\n#~ msgid \"x\"\n#~ msgstr \"\xE4\"\n",
          "9:12: no valid UTF-8"},
+        {"a translation that adds a placeholder of the host's Format",
+         header + "#, object-pascal-format\n" + entry + "msgstr \"Vorlagen %s\"\n",
+         "7: a format specification for argument 0, as in 'msgstr', doesn't exist in 'msgid'"},
         {"a comment that is no UTF-8", header + "# \xE4\n" + entry + "msgstr \"Vorlagen\"\n", ""},
         {"the charset written UTF8",
          "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF8\\n\"\n\n" + entry +
@@ -549,6 +552,84 @@ TEST_F(PoTest, HeaderValuesNeitherCountAsUntranslatedNorTakeTranslatedLabelsAsFo
         expected.replace(expected.find("||0100010000010000010000"), 24, "||0100010000010000000000");
         EXPECT_EQ(ReadBytes(FDir / "out.txt"), expected);
     }
+}
+
+TEST_F(PoTest, PlaceholdersAreMarkedSoThatMsgfmtRefusesATranslationThatDropsOne) {
+    const std::string text =
+        ":Deutsch\r\n" +
+        ItemText({{"Progress"},
+                  {},
+                  {"Copy"},
+                  {},
+                  {},
+                  {"Copying %s (%d of %d)"},
+                  {},
+                  {},
+                  {"Kopiere %s (%d von %d)"}}) +
+        ItemText({{"Progress"}, {}, {"Done"}, {}, {}, {"100% done"}, {}, {}, {"Fertig"}});
+    const std::string po = Export("de.txt", text);
+    const std::string exported = ReadBytes(po);
+    EXPECT_NE(exported.find("#, object-pascal-format\nmsgctxt \"Progress.Copy:1\"\n"),
+              std::string::npos);
+    EXPECT_EQ(exported.find("#, object-pascal-format\nmsgctxt \"Progress.Done:1\"\n"),
+              std::string::npos); // "% d" is no directive: a text, not a format
+    EXPECT_EQ(Msgfmt(po, FScratch / "").ExitCode, 0);
+
+    std::string dropped = exported;
+    dropped.replace(dropped.find(" von %d"), 7, "");
+    WriteBytes(po, dropped);
+    const TRunResult judged = Msgfmt(po, FScratch / "");
+    EXPECT_NE(judged.ExitCode, 0);
+    EXPECT_NE(judged.Err.find("a format specification for argument 2 doesn't exist in 'msgstr'"),
+              std::string::npos)
+        << judged.Err;
+    const TRunResult result = Run({"import-po", po, FDir / "de.txt", FDir / "out.txt"});
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_NE(
+        result.Err.find(": a format specification for argument 2 doesn't exist in 'msgstr'\n"),
+        std::string::npos)
+        << result.Err;
+    EXPECT_FALSE(std::filesystem::exists(FDir / "out.txt"));
+}
+
+TEST_F(PoTest, ATemplateForMsginitAndMsgmergeKeepsEveryTranslationOnItsItem) {
+    const auto button = [](const std::string& Source, const std::string& Translation) {
+        return ItemText({{"F"}, {}, {"Btn"}, {}, {}, {Source}, {}, {}, {Translation}});
+    };
+    const std::string old =
+        ":Deutsch\r\n" + button("OK", "OK") + button("Next", "Weiter") + button("Done", "Fertig");
+    const std::string oldPo = Export("de.txt", old);
+    // The host's new version: one button more, before the others of that name, untranslated.
+    const std::string changed = ":English\r\n" + button("Help", "") + button("OK", "") +
+                                button("Next", "") + button("Done", "");
+    WriteBytes(FDir / "en.txt", changed);
+    const std::string pot = FDir / "new.pot";
+    TRunResult result = Run({"export-pot", FDir / "en.txt", pot});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(Msgfmt(pot, FScratch / "").ExitCode, 0);
+    const TRunResult untranslated =
+        RunProgram(MSGATTRIB_PATH, {"--translated", pot}, FScratch / "");
+    EXPECT_EQ(untranslated.Out, ""); // no translation in it
+
+    const std::string merged = FDir / "merged.po";
+    const TRunResult merging =
+        RunProgram(MSGMERGE_PATH, {"--quiet", "-o", merged, oldPo, pot}, FScratch / "");
+    ASSERT_EQ(merging.ExitCode, 0) << merging.Err;
+    result = Run({"import-po", merged, FDir / "en.txt", FDir / "out.txt"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    std::string expected = ":Deutsch\r\n" + button("Help", "") + button("OK", "OK") +
+                           button("Next", "Weiter") + button("Done", "Fertig");
+    EXPECT_EQ(ReadBytes(FDir / "out.txt"), expected);
+}
+
+TEST_F(PoTest, ExportToADashWritesThePoFileAloneToStandardOutput) {
+    const std::string po = Export("de.txt", kGerman);
+    const TRunResult result = Run({"export-po", FDir / "de.txt", "-"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out, ReadBytes(po));
+    EXPECT_FALSE(std::filesystem::exists("-"));
 }
 
 TEST_F(PoTest, FileReformattedByMsgcatImportsToTheSameLanguageFile) {

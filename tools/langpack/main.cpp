@@ -52,6 +52,10 @@ const char* const kUsage =
     "  langpack stats [--json] FILE          texts, translated, untranslated, per form\n"
     "  langpack export-po FILE OUT.po [--codepage N] [--language CODE]\n"
     "                                        the texts as a PO file for translation tools\n"
+    "                                        (OUT.po \"-\": the PO file to standard output)\n"
+    "  langpack export-pot FILE OUT.pot [--codepage N]\n"
+    "                                        a template without translations, for msginit\n"
+    "                                        and msgmerge\n"
     "  langpack import-po IN.po TEMPLATE OUT [--codepage N]\n"
     "                                        TEMPLATE with the PO file's translations\n"
     "  langpack --help                       this text\n"
@@ -210,9 +214,11 @@ bool PoArguments(const std::vector<std::string>& Args, bool LanguageAllowed,
     return true;
 }
 
+// export-po and export-pot (Template). Out "-": the PO text alone to standard output.
 int ExportPoFile(const std::string& In, const std::string& Out, int CodePage,
-                 const std::string& Language) {
-    if (SameFile(In, Out))
+                 const std::string& Language, bool Template) {
+    const bool toOutput = Out == "-";
+    if (!toOutput && SameFile(In, Out))
         return Fail("will not write over the input file \"" + In + "\"");
     std::string data, error;
     if (!ReadLanguageBytes(In, data, error))
@@ -226,15 +232,18 @@ int ExportPoFile(const std::string& In, const std::string& Out, int CodePage,
     options.ProjectName = ExtractFileName(In);
 #endif
     options.RevisionDate = RevisionDate();
+    options.Template = Template;
     TPoExport exported;
     try {
         exported = ExportPo(data, options);
     } catch (const ESetupError& E) {
         return Fail(In + ": " + E.what());
     }
+    if (toOutput)
+        return WriteOut(exported.Po) ? kExitOk : Fail("cannot write the PO file");
     if (!WriteOutput(Out, exported.Po, error))
         return Fail(error);
-    if (exported.Language.empty())
+    if (exported.Language.empty() && !Template)
         std::fputs("langpack: warning: no language code is known for the language name; the "
                    "PO header's Language stays empty (give --language CODE)\n",
                    stderr);
@@ -359,6 +368,15 @@ int main(int argc, char** argv) {
             return Usage("stats takes one file and optionally --json");
         return Stats(name, json);
     }
+    if (command == "export-pot") {
+        std::vector<std::string> names;
+        int codePage = 0;
+        std::string language;
+        if (!PoArguments(args, false, names, codePage, language) || names.size() != 2)
+            return Usage("export-pot takes a language file, a POT file and optionally "
+                         "--codepage N");
+        return ExportPoFile(names[0], names[1], codePage, language, true);
+    }
     if (command == "export-po" || command == "import-po") {
         const bool exporting = command == "export-po";
         std::vector<std::string> names;
@@ -371,7 +389,7 @@ int main(int argc, char** argv) {
                                    : "import-po takes a PO file, a template and an output file, "
                                      "and optionally --codepage N");
         if (exporting)
-            return ExportPoFile(names[0], names[1], codePage, language);
+            return ExportPoFile(names[0], names[1], codePage, language, false);
         return ImportPoFile(names[0], names[1], names[2], codePage);
     }
     return Usage("unknown command \"" + command + "\"");
