@@ -478,6 +478,10 @@ std::string PoHeaderField(const std::string& Header, const std::string& Name) {
     return FindHeaderField(Header, Name).value_or(std::string());
 }
 
+std::string_view TrimPoBlanks(std::string_view Text) {
+    return TrimBlanks(Text);
+}
+
 bool HasPoHeaderField(const std::string& Header, const std::string& Name) {
     return FindHeaderField(Header, Name).has_value();
 }

@@ -70,5 +70,8 @@ std::string PoQuoted(std::string_view Text);
 // One header field's value ("Content-Type") from a header entry's msgstr, without the blanks
 // around it; empty when missing.
 std::string PoHeaderField(const std::string& Header, const std::string& Name);
+// Text without the blanks (space, tab, form feed, vertical tab) at its ends, as PoHeaderField
+// gives a value.
+std::string_view TrimPoBlanks(std::string_view Text);
 // Whether the header entry's msgstr has the field.
 bool HasPoHeaderField(const std::string& Header, const std::string& Name);

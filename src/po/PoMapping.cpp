@@ -564,7 +564,7 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
             passedOverFonts.insert(fontEntries[n]->Context); // taken here, not there
         const std::string old = ToPo(file.*field.Field, codePage, HeaderContext(field));
         // A header field's value comes trimmed: blanks around the template's font stay.
-        if (fontValues[n] == old || (!fontEntries[n] && fontValues[n] == Trim(old)))
+        if (fontValues[n] == old || (!fontEntries[n] && fontValues[n] == TrimPoBlanks(old)))
             continue;
         const std::string what =
             fontEntries[n] ? "the translation of " + PoQuoted(fontEntries[n]->Context)

@@ -80,6 +80,8 @@ TEST(PoMappingTest, ExportAndImportGiveEveryTemplateBackByteForByte) {
              std::string("\0||0100\r\n\xFF\x81", 11)},
         {"fonts with blanks around them, and ones that are no font descriptors",
          ":Deutsch\r\n:\r\n:\r\n:\r\n:\r\n: Tahoma,8,0,0 \r\n:Courier New,10\r\n:x\r\n: \r\n"},
+        {"a font that begins with a blank and ends in a control character (found by po_fuzz)",
+         ":Deutsch\r\n:\r\n:\r\n:\r\n:\r\n:Tahoma,8,0,\xFF\r\n: %x] \xFF\x01\r\n"},
         {"lines between items, a translation without a source",
          kHeader + "\r\ncomment\r\n" + ItemText({{"F"}, {}, {"C"}, {}, {}, {}, {}, {}, {"T"}}) +
              "|\r\n"},
