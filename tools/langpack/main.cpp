@@ -258,12 +258,17 @@ int ImportPoFile(const std::string& Po, const std::string& Template, const std::
     for (const std::string* input : {&Po, &Template})
         if (SameFile(*input, Out))
             return Fail("will not write over the input file \"" + *input + "\"");
-    std::string po, data, error;
-    if (!ReadInput(Po, po, error) || !ReadLanguageBytes(Template, data, error))
+    // The PO file stays in the block it is read into: a large one is held once.
+    TByteBlock po;
+    unsigned long code = 0;
+    if (!ReadFileBytes(Po, po, code))
+        return Fail("cannot read \"" + Po + "\": " + SysErrorMessage(code));
+    std::string data, error;
+    if (!ReadLanguageBytes(Template, data, error))
         return Fail(error);
     TPoImport imported;
     try {
-        imported = ImportPo(po, data, CodePage);
+        imported = ImportPo(po.View(), data, CodePage);
     } catch (const EPoError& E) {
         return Fail(Po + ":" + std::to_string(E.Line) +
                     (E.Column > 0 ? ":" + std::to_string(E.Column) : std::string()) + ": " +
