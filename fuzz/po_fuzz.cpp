@@ -3,6 +3,8 @@
 // written PO file must read back as the entries it was written from, and a language file
 // exported and imported with itself as the template must come back byte for byte.
 
+#include "common/CodePageTables.h"
+#include "po/PascalFormat.h"
 #include "po/PoFile.h"
 #include "po/PoMapping.h"
 
@@ -48,6 +50,21 @@ void RoundTrip(const std::string& Input) {
     Check(imported.Warnings.empty());
 }
 
+// Vietnamese written precomposed converts to code page 1258 and reads back as the same bytes;
+// the format check takes any text.
+void CodePageAndFormats(const std::string& Input) {
+    std::string bytes;
+    try {
+        bytes = Utf8ToCodePage(Input, 1258);
+    } catch (const ECodePageError&) {
+        bytes.clear();
+    }
+    if (!bytes.empty())
+        Check(Utf8ToCodePage(CodePageToUtf8(bytes, 1258), 1258) == bytes);
+    const std::size_t half = Input.size() / 2;
+    PascalFormatMismatch(Input.substr(0, half), Input.substr(half));
+}
+
 void Import(const std::string& Input) {
     try {
         ImportPo(Input, kTemplate, 0);
@@ -61,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const std::string input(reinterpret_cast<const char*>(Data), Size);
     ReadAndWrite(input);
     RoundTrip(input);
+    CodePageAndFormats(input);
     Import(input);
     return 0;
 }

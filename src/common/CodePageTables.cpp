@@ -1,5 +1,7 @@
 #include "common/CodePageTables.h"
 
+#include "common/CombiningForms.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -317,6 +319,8 @@ std::string Utf8ToCodePage(std::string_view Utf8, int CodePage) {
         for (int byte = 0x80; byte <= 0xFF && found < 0; ++byte)
             if (CharOf(table, static_cast<unsigned char>(byte)) == c)
                 found = byte;
+        if (found < 0 && AppendCombiningForm(CodePage, c, out))
+            continue;
         if (found < 0)
             throw ECodePageError("\"" + std::string(Utf8.substr(start, pos - start)) + "\" (U+" +
                                  Hex(static_cast<unsigned>(c), 4) + ") is not in code page " +

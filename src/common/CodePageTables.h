@@ -26,8 +26,10 @@ int CodePageOfCharSet(int CharSet);
 // ECodePageError naming the byte for an undefined byte from 0xA0 up.
 std::string CodePageToUtf8(std::string_view Text, int CodePage);
 
-// UTF-8 as text of CodePage (IsSupportedCodePage). Throws ECodePageError naming the character
-// that the code page cannot hold, or when Utf8 is no valid UTF-8.
+// UTF-8 as text of CodePage (IsSupportedCodePage); a character that the code page holds only
+// as a base letter and a combining mark (code page 1258) becomes those two. Throws
+// ECodePageError naming the character that the code page cannot hold in any form, or when Utf8
+// is no valid UTF-8.
 std::string Utf8ToCodePage(std::string_view Utf8, int CodePage);
 
 // True when Text is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF);

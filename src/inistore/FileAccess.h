@@ -13,8 +13,8 @@ std::string ReadWholeFile(const std::string& FileName);
 // (replacing one that a save cut short left there), flushed to disk, then put in the target's
 // place. Throws ESetupError
 // "Cannot create file "<full path>". <reason>" (also for a read-only target, one that another
-// process holds open, or a missing folder) or "Stream write error"; the target then is as it
-// was and the new file is gone.
+// process holds open, or a missing folder) or "Stream write error. <reason>" (a full disk); the
+// target then is as it was and the new file is gone.
 void ReplaceWholeFile(const std::string& FileName, std::string_view Bytes);
 
 // Blocks the calling thread for Milliseconds.

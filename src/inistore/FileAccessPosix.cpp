@@ -47,6 +47,11 @@ std::string FullPath(const std::string& FileName) {
     Fail("Cannot create file", Path, Code);
 }
 
+// A full disk or a failing device: the reason says which.
+[[noreturn]] void WriteFailed(int Code) {
+    throw ESetupError("Stream write error. " + SysErrorMessage(static_cast<unsigned long>(Code)));
+}
+
 // Fails as creating the file anew would: a folder, or a file we may not write. A missing file
 // is fine.
 void ProbeTarget(const std::string& Path, struct stat& Status, bool& Exists) {
@@ -109,11 +114,11 @@ void ReplaceWholeFile(const std::string& FileName, std::string_view Bytes) {
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
-            throw ESetupError("Stream write error");
+            WriteFailed(count < 0 ? errno : EIO);
         done += static_cast<std::size_t>(count);
     }
     if (::fsync(file.Get()) != 0 || !file.Close())
-        throw ESetupError("Stream write error");
+        WriteFailed(errno);
     if (::rename(temporary.FName.c_str(), path.c_str()) != 0)
         CannotCreate(path, errno);
     temporary.FKept = true;

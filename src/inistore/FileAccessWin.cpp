@@ -51,6 +51,11 @@ std::string FullPath(const std::string& FileName) {
     Fail("Cannot create file", Path, Code);
 }
 
+// A full disk or a failing device: the reason says which.
+[[noreturn]] void WriteFailed(DWORD Code) {
+    throw ESetupError("Stream write error. " + SysErrorMessage(Code));
+}
+
 // The file that a save of Path writes before it takes Path's place.
 std::string TemporaryName(const std::string& Path) {
     return Path + ".~tmp";
@@ -108,13 +113,14 @@ void ReplaceWholeFile(const std::string& FileName, std::string_view Bytes) {
             const DWORD chunk =
                 static_cast<DWORD>(std::min<std::size_t>(Bytes.size() - done, 1u << 30));
             DWORD written = 0;
-            if (!WriteFile(file.Get(), Bytes.data() + done, chunk, &written, nullptr) ||
-                written != chunk)
-                throw ESetupError("Stream write error");
+            if (!WriteFile(file.Get(), Bytes.data() + done, chunk, &written, nullptr))
+                WriteFailed(GetLastError());
+            if (written != chunk)
+                WriteFailed(ERROR_DISK_FULL);
             done += written;
         }
         if (!FlushFileBuffers(file.Get()))
-            throw ESetupError("Stream write error");
+            WriteFailed(GetLastError());
     }
     if (!MoveFileExA(temporary.Name(), path.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

@@ -44,8 +44,8 @@ class TINIStringList {
     void LoadFromFile(const std::string& FileName);
     // Writes Text() to the file: into "<file>.~tmp" beside it, then put in its place in one step.
     // Throws ESetupError "Cannot create file "<full path>". <reason>" (also for a read-only
-    // target or one that another process holds open) or "Stream write error"; the old file
-    // then stays byte for byte as it was and this save leaves no temporary file. Lines do not
+    // target or one that another process holds open) or "Stream write error. <reason>"; the old
+    // file then stays byte for byte as it was and this save leaves no temporary file. Lines do not
     // change.
     void SaveToFile(const std::string& FileName) const;
 

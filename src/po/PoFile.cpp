@@ -1,8 +1,12 @@
 #include "po/PoFile.h"
 
+#include "common/CodePageTables.h"
 #include "common/Text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 namespace {
 bool IsBlank(char C) {
@@ -28,10 +32,14 @@ int HexDigit(char C) {
 }
 
 // Reads the quoted string that Rest begins with and appends its value to Out; Rest then holds
-// what follows the closing quote.
-void ReadString(std::string_view& Rest, int Line, std::string& Out) {
+// what follows the closing quote. Rest lies within the line that begins at LineStart.
+void ReadString(std::string_view& Rest, int Line, const char* LineStart, std::string& Out) {
     if (Rest.empty() || Rest[0] != '"')
         throw EPoError(Line, "a string in double quotes expected");
+    // The column of Rest[At], counted from 1.
+    const auto column = [&](std::size_t At) {
+        return static_cast<int>(Rest.data() + At - LineStart) + 1;
+    };
     std::size_t i = 1;
     for (;;) {
         if (i >= Rest.size())
@@ -70,8 +78,6 @@ void ReadString(std::string_view& Rest, int Line, std::string& Out) {
             break;
         case '\\':
         case '"':
-        case '\'':
-        case '?':
             Out += e;
             break;
         case 'x': {
@@ -81,7 +87,7 @@ void ReadString(std::string_view& Rest, int Line, std::string& Out) {
                 ++digits;
             }
             if (digits == 0)
-                throw EPoError(Line, "\\x without a hexadecimal digit");
+                throw EPoError(Line, "\\x without a hexadecimal digit", column(i - 1));
             Out += static_cast<char>(value);
             break;
         }
@@ -95,12 +101,13 @@ void ReadString(std::string_view& Rest, int Line, std::string& Out) {
                 Out += static_cast<char>(value & 0xFF);
                 break;
             }
-            throw EPoError(Line, std::string("unknown escape sequence \\") + e);
+            // gettext knows no other ("\\?" and "\\'" among them): msgfmt refuses them too.
+            throw EPoError(Line, std::string("unknown escape sequence \\") + e, column(i - 1));
         }
     }
     Rest.remove_prefix(i);
     Rest = TrimBlanks(Rest);
-    if (!Rest.empty())
+    if (!Rest.empty() && Rest[0] != '#') // a comment may follow, as gettext reads it
         throw EPoError(Line, "text after the closing quote");
 }
 
@@ -114,12 +121,15 @@ class TPoReader {
             FText.remove_prefix(kUtf8Mark.size());
     }
 
-    std::vector<TPoEntry> Read() {
+    // Hands each entry to Sink as soon as it is complete.
+    void Read(const std::function<void(TPoEntry&&)>& Sink) {
+        FSink = &Sink;
         while (NextLine())
             ReadLine();
         Finish();
-        return std::move(FEntries);
     }
+
+    TPoPlace FirstBadUtf8;
 
   private:
     bool NextLine() {
@@ -133,7 +143,19 @@ class TPoReader {
             FLine.remove_suffix(1);
         FPos = end + 1;
         ++FLineNumber;
+        // Lines ending in CR alone would read as one long comment line: nothing taken, no
+        // error. gettext's tools read them as one line too.
+        if (FLine.find('\r') != std::string_view::npos)
+            throw EPoError(FLineNumber, "a CR that ends no line: lines of a PO file end in LF or "
+                                        "CR LF (a CR in a text is written \\r)");
         return true;
+    }
+
+    // Notes the first byte of Line that is no valid UTF-8.
+    void CheckUtf8(std::string_view Line) {
+        std::size_t offset = 0;
+        if (FirstBadUtf8.Line == 0 && !IsValidUtf8(Line, offset))
+            FirstBadUtf8 = {FLineNumber, static_cast<int>(Line.data() + offset - FLine.data()) + 1};
     }
 
     void ReadLine() {
@@ -141,14 +163,17 @@ class TPoReader {
         if (line.empty()) // an empty line
             return;
         if (line[0] == '#') { // a comment; "#~" and "#|" hold obsolete and previous strings
+            if (line.size() > 1 && line[1] == '~')
+                CheckUtf8(line);
             ReadComment(line);
             return;
         }
+        CheckUtf8(line);
         if (line[0] == '"') { // a string that continues the last keyword's
             if (!FString)
                 throw EPoError(FLineNumber, "a string without a keyword before it");
             std::string_view rest = line;
-            ReadString(rest, FLineNumber, *FString);
+            ReadString(rest, FLineNumber, FLine.data(), *FString);
             return;
         }
         std::size_t end = 0;
@@ -178,23 +203,29 @@ class TPoReader {
                                                 ? "msgstr after msgid_plural needs an index"
                                                 : "msgstr without a msgid before it");
             FPart = TPart::Str;
+            FEntry.StringLine = FLineNumber;
             FString = &FEntry.Strings.emplace_back();
         } else if (StartsWith(keyword, "msgstr[")) {
             const bool first = FPart == TPart::Plural;
             if (!first && !(FPart == TPart::Str && FEntry.HasPlural))
                 throw EPoError(FLineNumber, "msgstr[] without a msgid_plural before it");
             if (keyword != "msgstr[" + std::to_string(first ? 0 : FEntry.Strings.size()) + "]")
-                throw EPoError(FLineNumber, "msgstr[] out of order: " + std::string(keyword));
+                throw EPoError(FLineNumber, "msgstr[] out of order: " + PoQuoted(keyword));
+            if (first)
+                FEntry.StringLine = FLineNumber;
             FPart = TPart::Str;
             FString = &FEntry.Strings.emplace_back();
         } else {
-            throw EPoError(FLineNumber, "unknown keyword \"" + std::string(keyword) + "\"");
+            throw EPoError(FLineNumber, "unknown keyword " + PoQuoted(keyword));
         }
-        ReadString(rest, FLineNumber, *FString);
+        ReadString(rest, FLineNumber, FLine.data(), *FString);
     }
 
     void ReadComment(std::string_view Line) {
-        FString = nullptr; // no string continues across a comment
+        FString = nullptr;                                // no string continues across a comment
+        if (FPart == TPart::Id || FPart == TPart::Plural) // named where that entry begins
+            throw EPoError(FEntry.Line, "this entry has no msgstr before the comment on line " +
+                                            std::to_string(FLineNumber));
         if (FPart != TPart::None && FPart != TPart::Str)
             throw EPoError(FLineNumber, "a comment inside an entry");
         if (FPart == TPart::Str)
@@ -225,15 +256,15 @@ class TPoReader {
     void StartEntry() {
         if (FPart == TPart::Str)
             EndEntry();
-        else if (FPart != TPart::None)
-            throw EPoError(FLineNumber, "the entry before has no msgstr");
+        else if (FPart != TPart::None) // named where that entry begins
+            throw EPoError(FEntry.Line, "this entry has no msgstr");
         FEntry = std::move(FComments);
         FComments = TPoEntry();
         FEntry.Line = FLineNumber;
     }
 
     void EndEntry() {
-        FEntries.push_back(std::move(FEntry));
+        (*FSink)(std::move(FEntry));
         FEntry = TPoEntry();
         FPart = TPart::None;
         FString = nullptr;
@@ -243,14 +274,14 @@ class TPoReader {
         if (FPart == TPart::Str)
             EndEntry();
         else if (FPart != TPart::None)
-            throw EPoError(FLineNumber, "the last entry has no msgstr");
+            throw EPoError(FEntry.Line, "this entry has no msgstr");
     }
 
     std::string_view FText;
     std::size_t FPos = 0;
     std::string_view FLine;
     int FLineNumber = 0;
-    std::vector<TPoEntry> FEntries;
+    const std::function<void(TPoEntry&&)>* FSink = nullptr;
     TPoEntry FComments; // the comments read for the next entry
     TPoEntry FEntry;    // the entry being read
     TPart FPart = TPart::None;
@@ -350,7 +381,50 @@ bool TPoEntry::IsFuzzy() const {
 }
 
 std::vector<TPoEntry> ReadPo(std::string_view Text) {
-    return TPoReader(Text).Read();
+    std::vector<TPoEntry> entries;
+    TPoReader(Text).Read([&](TPoEntry&& Entry) { entries.push_back(std::move(Entry)); });
+    return entries;
+}
+
+TPoPlace ReadPo(std::string_view Text, const std::function<void(TPoEntry&&)>& Sink) {
+    TPoReader reader(Text);
+    reader.Read(Sink);
+    return reader.FirstBadUtf8;
+}
+
+std::string PoQuoted(std::string_view Text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < Text.size();) {
+        std::size_t bad = 0;
+        const std::size_t end = std::min(Text.size(), i + 4);
+        // The longest valid UTF-8 character at i, else the byte alone.
+        std::size_t length = 0;
+        for (std::size_t n = 1; n <= end - i && length == 0; ++n)
+            if (IsValidUtf8(Text.substr(i, n), bad) &&
+                (n == 1 || static_cast<unsigned char>(Text[i]) >= 0xC0))
+                length = n;
+        const auto byte = static_cast<unsigned char>(Text[i]);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            const char* named = byte == '\n'   ? "\\n"
+                                : byte == '\t' ? "\\t"
+                                : byte == '\r' ? "\\r"
+                                               : nullptr;
+            if (named) {
+                out += named;
+            } else {
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+                out += escaped;
+            }
+            ++i;
+            continue;
+        }
+        if (Text[i] == '"' || Text[i] == '\\')
+            out += '\\';
+        out.append(Text.substr(i, length));
+        i += length;
+    }
+    return out + "\"";
 }
 
 std::string WritePo(const std::vector<TPoEntry>& Entries) {
@@ -381,7 +455,9 @@ std::string WritePo(const std::vector<TPoEntry>& Entries) {
     return out;
 }
 
-std::string PoHeaderField(const std::string& Header, const std::string& Name) {
+namespace {
+// The field's value, or nothing.
+std::optional<std::string> FindHeaderField(const std::string& Header, const std::string& Name) {
     std::size_t start = 0;
     while (start < Header.size()) {
         std::size_t end = Header.find('\n', start);
@@ -394,5 +470,18 @@ std::string PoHeaderField(const std::string& Header, const std::string& Name) {
             return std::string(TrimBlanks(line.substr(colon + 1)));
         start = end + 1;
     }
-    return {};
+    return std::nullopt;
+}
+} // namespace
+
+std::string PoHeaderField(const std::string& Header, const std::string& Name) {
+    return FindHeaderField(Header, Name).value_or(std::string());
+}
+
+std::string_view TrimPoBlanks(std::string_view Text) {
+    return TrimBlanks(Text);
+}
+
+bool HasPoHeaderField(const std::string& Header, const std::string& Name) {
+    return FindHeaderField(Header, Name).has_value();
 }

@@ -5,6 +5,7 @@
 #include "pack/FontDescriptor.h"
 #include "po/LanguageCodes.h"
 #include "po/LanguageLayout.h"
+#include "po/PascalFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +17,7 @@
 namespace {
 constexpr std::string_view kHeaderContext = "header:";
 constexpr std::string_view kSettingsMarker = " [SETTINGS] ";
+constexpr std::string_view kFontFieldPrefix = "X-Langpack-"; // PO header fields of the fonts
 constexpr int kTextCount = 3;
 constexpr int kFirstTranslatedField = 8;
 constexpr std::size_t kMaxFieldLines = 99; // two digits in the counts line
@@ -136,8 +138,9 @@ std::string TextContext(const std::string& ItemKey, int N) {
     return ItemKey + ":" + std::to_string(N + 1);
 }
 
-// "Form.Component" for each item, "~2", "~3", ... after later items of the same names.
-std::vector<std::string> ItemKeys(const TLanguageFile& File, int CodePage) {
+// The msgctxt that exports before the stable ones wrote: "Form.Component" for each item, with
+// "~2", "~3", ... after later items of the same names (so they moved with inserted items).
+std::vector<std::string> LegacyItemKeys(const TLanguageFile& File, int CodePage) {
     std::vector<std::string> keys;
     std::set<std::string> used;
     for (int i = 0; i < File.Count(); ++i) {
@@ -151,6 +154,49 @@ std::vector<std::string> ItemKeys(const TLanguageFile& File, int CodePage) {
         keys.push_back(key);
     }
     return keys;
+}
+
+std::string WithoutFinalBreaks(std::string Text) {
+    while (!Text.empty() && Text.back() == '\n')
+        Text.pop_back();
+    return Text;
+}
+
+// The texts of a template as the PO file names them: per item and text number, the msgctxt and
+// the source text in UTF-8 without its final line breaks (both empty where there is no source).
+struct TTextNames {
+    std::vector<std::array<std::string, kTextCount>> Contexts, Sources;
+};
+
+// The msgctxt of each text is what identifies it, never its position: "Form.Component", then
+// "[Second name]" when the item has one, then ":n"; a text whose msgctxt and source an earlier
+// text already has gets "#2", "#3", ... after it. So inserting, removing or moving other items
+// changes no msgctxt.
+TTextNames NamesOfTexts(const TLanguageFile& File, int CodePage) {
+    TTextNames names;
+    const auto count = static_cast<std::size_t>(File.Count());
+    names.Contexts.resize(count);
+    names.Sources.resize(count);
+    std::map<std::pair<std::string, std::string>, int> seen;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TTranslateItem& item = File.Items(static_cast<int>(i));
+        const std::string what = "the names of item " + std::to_string(i + 1);
+        std::string base =
+            ToPo(item.FormName, CodePage, what) + "." + ToPo(item.ComponentName, CodePage, what);
+        if (!item.SecondaryName.empty())
+            base += "[" + ToPo(item.SecondaryName, CodePage, what) + "]";
+        for (int n = 0; n < kTextCount; ++n) {
+            if (SourceText(item, n).empty())
+                continue;
+            const std::string context = base + ":" + std::to_string(n + 1);
+            std::string source = WithoutFinalBreaks(ToPo(SourceText(item, n), CodePage, context));
+            const int k = ++seen[{context, source}];
+            names.Contexts[i][static_cast<std::size_t>(n)] =
+                k == 1 ? context : context + "#" + std::to_string(k);
+            names.Sources[i][static_cast<std::size_t>(n)] = std::move(source);
+        }
+    }
+    return names;
 }
 
 // The msgid of a source text: msgfmt wants a msgid and its msgstr to agree on ending with a
@@ -170,12 +216,6 @@ std::string MsgId(std::string Source, const std::string& Translation) {
     return Source;
 }
 
-std::string WithoutFinalBreaks(std::string Text) {
-    while (!Text.empty() && Text.back() == '\n')
-        Text.pop_back();
-    return Text;
-}
-
 bool IsInteger(const std::string& Text) {
     if (Text.empty() || Text.size() > 9)
         return false;
@@ -183,6 +223,18 @@ bool IsInteger(const std::string& Text) {
         if (c < '0' || c > '9')
             return false;
     return true;
+}
+
+const char* const kFontNames[4] = {"MainFont", "BrowserFont", "EditorFont", "GridFont"};
+
+// Empty (no font), or a name and a size that is a number, and a character set that is one
+// where it is given: what a translated label never is.
+bool IsFontDescriptor(const std::string& Value) {
+    if (Value.empty())
+        return true;
+    const std::vector<std::string> items = SplitFontDescriptor(Value);
+    return items.size() >= 2 && !items[0].empty() && IsInteger(items[1]) &&
+           (items.size() < 4 || IsInteger(items[3]));
 }
 } // namespace
 
@@ -217,37 +269,55 @@ TPoExport ExportPo(std::string_view LanguageBytes, const TPoExportOptions& Optio
     TPoEntry& header = entries.emplace_back();
     header.TranslatorComments = {Options.ProjectName + ", code page " + std::to_string(codePage) +
                                  ": every text must fit it."};
-    header.Strings = {"Project-Id-Version: " + Options.ProjectName +
-                      "\n"
-                      "PO-Revision-Date: " +
-                      Options.RevisionDate +
-                      "\n"
-                      "Last-Translator: " +
-                      ToPo(file.Author, codePage, "header:Author") +
-                      "\n"
-                      "Language-Team: " +
-                      languageName +
-                      "\n"
-                      "Language: " +
-                      result.Language +
+    const bool pot = Options.Template;
+    if (pot) {
+        header.Flags = {"fuzzy"};
+        result.Language.clear();
+    }
+    header.Strings = {"Project-Id-Version: " + Options.ProjectName + "\n" +
+                      (pot ? "POT-Creation-Date: " + Options.RevisionDate +
+                                 "\n"
+                                 "PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\n"
+                                 "Last-Translator: FULL NAME <EMAIL@ADDRESS>\n"
+                                 "Language-Team: LANGUAGE <LL@li.org>\n"
+                           : "PO-Revision-Date: " + Options.RevisionDate +
+                                 "\n"
+                                 "Last-Translator: " +
+                                 ToPo(file.Author, codePage, "header:Author") +
+                                 "\n"
+                                 "Language-Team: " +
+                                 languageName + "\n") +
+                      "Language: " + result.Language +
                       "\n"
                       "MIME-Version: 1.0\n"
                       "Content-Type: text/plain; charset=UTF-8\n"
                       "Content-Transfer-Encoding: 8bit\n"
                       "X-Generator: langpack\n"};
+    // The fonts are settings, not texts: fields of the PO header, where translation tools
+    // neither count them as untranslated nor offer them for translation.
+    header.TranslatorComments.emplace_back(
+        "The fonts are the header fields X-Langpack-MainFont (the host's main windows), "
+        "-BrowserFont, -EditorFont and -GridFont: name,size,unused,character set.");
+    header.TranslatorComments.emplace_back(kCharSetNote);
+    for (const THeaderField& field : kHeaderFields)
+        if (field.Font)
+            header.Strings[0] += std::string(kFontFieldPrefix) + field.Name + ": " +
+                                 ToPo(file.*field.Field, codePage, HeaderContext(field)) + "\n";
 
     for (const THeaderField& field : kHeaderFields) {
+        // A value that the file leaves empty has no entry, so that it never counts as
+        // untranslated; the fonts are header fields.
+        if (field.Font || (file.*field.Field).empty())
+            continue;
         TPoEntry& entry = entries.emplace_back();
         entry.ExtractedComments = {field.Comment};
-        if (field.Line == 5) // the first font: the note once
-            entry.ExtractedComments.emplace_back(kCharSetNote);
         entry.HasContext = true;
         entry.Context = HeaderContext(field);
         entry.Id = field.Label;
-        entry.Strings = {ToPo(file.*field.Field, codePage, entry.Context)};
+        entry.Strings = {pot ? "" : ToPo(file.*field.Field, codePage, entry.Context)};
     }
 
-    const std::vector<std::string> keys = ItemKeys(file, codePage);
+    const TTextNames names = NamesOfTexts(file, codePage);
     for (int i = 0; i < file.Count(); ++i) {
         const TTranslateItem& item = file.Items(i);
         for (int n = 0; n < kTextCount; ++n) {
@@ -255,7 +325,8 @@ TPoExport ExportPo(std::string_view LanguageBytes, const TPoExportOptions& Optio
                 continue;
             TPoEntry entry;
             entry.HasContext = true;
-            entry.Context = TextContext(keys[static_cast<std::size_t>(i)], n);
+            entry.Context =
+                names.Contexts[static_cast<std::size_t>(i)][static_cast<std::size_t>(n)];
             if (!item.SecondaryName.empty())
                 entry.ExtractedComments.push_back(
                     "Second name: " + ToPo(item.SecondaryName, codePage, entry.Context));
@@ -268,9 +339,17 @@ TPoExport ExportPo(std::string_view LanguageBytes, const TPoExportOptions& Optio
                 entry.ExtractedComments.push_back("Extra text: " +
                                                   ToPo(item.ExtraText, codePage, entry.Context));
             const std::string source = ToPo(SourceText(item, n), codePage, entry.Context);
-            const std::string translation = ToPo(TranslatedText(item, n), codePage, entry.Context);
+            const std::string translation =
+                pot ? "" : ToPo(TranslatedText(item, n), codePage, entry.Context);
             entry.Id = MsgId(source, translation);
             entry.Strings = {translation};
+            // Texts with directives of the host's Format: msgfmt --check-format then refuses a
+            // translation that drops or changes one. Not where the file's own translation
+            // already does, which msgfmt would refuse.
+            if (const auto arguments = PascalFormatArguments(entry.Id);
+                arguments && !arguments->empty() &&
+                (translation.empty() || PascalFormatMismatch(entry.Id, translation).empty()))
+                entry.Flags.emplace_back(kPascalFormatFlag);
             entries.push_back(std::move(entry));
         }
     }
@@ -355,22 +434,60 @@ void CheckReadsBack(std::string_view Text, const TLanguageFile& Template,
 }
 } // namespace
 
+namespace {
+// Keeps the first warnings and counts the others: a file of many unknown entries would
+// otherwise print a line for each.
+void AddWarning(TPoImport& Result, int Line, std::string Text) {
+    if (Result.Warnings.size() < kMaxWarnings)
+        Result.Warnings.push_back({Line, std::move(Text)});
+    else
+        ++Result.MoreWarnings;
+}
+} // namespace
+
 TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int GivenCodePage) {
-    const std::vector<TPoEntry> entries = ReadPo(Po);
-    for (const TPoEntry& entry : entries) {
-        if (!entry.IsHeader())
-            continue;
-        const std::string type =
-            PoHeaderField(entry.Strings.empty() ? "" : entry.Strings[0], "Content-Type");
-        const std::size_t charset = LowerAscii(type).find("charset=");
-        const std::string name =
-            charset == std::string::npos ? "" : UpperAscii(Trim(type.substr(charset + 8)));
-        if (name != "UTF-8")
-            throw EPoError(entry.Line, "the header gives the charset " +
-                                           Quoted(name.empty() ? type : name) +
-                                           ": langpack reads UTF-8 only");
-        break;
+    TPoImport result;
+    // Two readings of the PO file, neither of which keeps its entries: the first takes the
+    // header and the header values (which decide the code page), the second the texts. A file
+    // of many entries is so held once, as its text.
+    std::optional<TPoEntry> header;
+    std::map<std::string, TPoEntry> headerEntries; // non-fuzzy, by msgctxt
+    bool any = false;
+    const TPoPlace badUtf8 = ReadPo(Po, [&](TPoEntry&& Entry) {
+        any = true;
+        if (Entry.IsHeader()) {
+            if (!header)
+                header = std::move(Entry);
+            return;
+        }
+        ++result.Entries;
+        if (Entry.IsFuzzy() || !Entry.HasContext || Entry.HasPlural ||
+            !StartsWith(Entry.Context, kHeaderContext))
+            return;
+        const auto [first, added] = headerEntries.emplace(Entry.Context, Entry);
+        if (!added)
+            throw EPoError(Entry.Line, "a second entry for " + PoQuoted(Entry.Context) +
+                                           " (the first is on line " +
+                                           std::to_string(first->second.Line) + ")");
+    });
+    const std::string type =
+        header ? PoHeaderField(header->Strings.empty() ? "" : header->Strings[0], "Content-Type")
+               : "";
+    const std::size_t charset = LowerAscii(type).find("charset=");
+    if (charset == std::string::npos && any) {
+        // gettext reads such a file as it is, so UTF-8 is the one reading that can be right.
+        AddWarning(result, header ? header->Line : 1,
+                   header ? "the header gives no charset: read as UTF-8"
+                          : "the file has no header: read as UTF-8");
+    } else if (charset != std::string::npos) {
+        const std::string name = UpperAscii(Trim(type.substr(charset + 8)));
+        if (name != "UTF-8" && name != "UTF8")
+            throw EPoError(header->Line, "the header gives the charset " +
+                                             PoQuoted(name.empty() ? type : name) +
+                                             ": langpack reads UTF-8 only");
     }
+    if (badUtf8.Line)
+        throw EPoError(badUtf8.Line, "no valid UTF-8", badUtf8.Column);
 
     const std::size_t nul = TemplateBytes.find('\0');
     const std::string_view text = TemplateBytes.substr(0, nul);
@@ -379,67 +496,187 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
     TLanguageFile file;
     file.LoadFromText(text);
     const TLanguageLayout layout = LayoutOf(text);
-
-    TPoImport result;
-    // The entries that apply, by msgctxt; the first of each wins.
-    std::map<std::string, const TPoEntry*> byContext;
-    std::vector<const TPoEntry*> applying;
-    for (const TPoEntry& entry : entries) {
-        if (entry.IsHeader())
-            continue;
-        if (entry.IsFuzzy()) {
-            ++result.Fuzzy;
-            continue;
-        }
-        if (!entry.HasContext || entry.HasPlural) {
-            result.Warnings.push_back({entry.Line, entry.HasPlural
-                                                       ? "an entry with plural forms: passed over"
-                                                       : "an entry without msgctxt: passed over"});
-            ++result.PassedOver;
-            continue;
-        }
-        const auto [first, added] = byContext.emplace(entry.Context, &entry);
-        if (!added)
-            throw EPoError(entry.Line, "a second entry for " + Quoted(entry.Context) +
-                                           " (the first is on line " +
-                                           std::to_string(first->second->Line) + ")");
-        applying.push_back(&entry);
-    }
     auto msgstr = [](const TPoEntry& Entry) {
         return Entry.Strings.empty() ? std::string() : Entry.Strings[0];
     };
 
-    // The code page follows the fonts as the PO file leaves them.
-    std::string fonts[4];
+    // The fonts: the PO header's fields, or entries of earlier exports. A changed value that is
+    // no font descriptor (a translated label, say) never replaces a font: a warning, and the
+    // template's font stays. The code page follows the fonts as the PO file leaves them; a
+    // character set that the PO file sets is the PO file's fault, at its line.
+    std::string fonts[4]; // for the choice of the code page: UTF-8 or the template's bytes
     const std::string* fontPointers[4];
+    std::string fontValues[4]; // what the PO file gives, UTF-8
+    int fontLines[4] = {};     // where; 0: nothing
+    const TPoEntry* fontEntries[4] = {};
+    const std::string headerText = header && !header->Strings.empty() ? header->Strings[0] : "";
     for (int i = 0, h = 0; h < static_cast<int>(kHeaderFieldCount); ++h) {
         const THeaderField& field = kHeaderFields[h];
         if (!field.Font)
             continue;
-        const auto found = byContext.find(HeaderContext(field));
-        fonts[i] = found == byContext.end() ? file.*field.Field : msgstr(*found->second);
         fontPointers[i] = &fonts[i];
+        fonts[i] = file.*field.Field;
+        const std::string name = std::string(kFontFieldPrefix) + field.Name;
+        if (const auto found = headerEntries.find(HeaderContext(field));
+            found != headerEntries.end()) {
+            fontEntries[i] = &found->second;
+            fontValues[i] = msgstr(found->second);
+            fontLines[i] = found->second.Line;
+        } else if (header && HasPoHeaderField(headerText, name)) {
+            fontValues[i] = PoHeaderField(headerText, name);
+            fontLines[i] = header->Line;
+        }
+        if (fontLines[i] && IsFontDescriptor(fontValues[i]))
+            fonts[i] = fontValues[i];
         ++i;
     }
-    const int codePage = result.CodePage = LanguageCodePage(fontPointers, GivenCodePage);
+    int codePage = 0;
+    try {
+        codePage = result.CodePage = LanguageCodePage(fontPointers, GivenCodePage);
+    } catch (const ESetupError& E) {
+        for (int i = 0; i < 4 && GivenCodePage == 0; ++i) {
+            const std::vector<std::string> items = SplitFontDescriptor(fonts[i]);
+            if (items.size() < 4 || !IsInteger(items[3]) ||
+                CodePageOfCharSet(std::stoi(items[3])) == 0)
+                continue;
+            if (fontLines[i])
+                throw EPoError(
+                    fontLines[i],
+                    (fontEntries[i]
+                         ? "the translation of " + PoQuoted(fontEntries[i]->Context)
+                         : "the header field " + std::string(kFontFieldPrefix) + kFontNames[i]) +
+                        ": " + E.what());
+            break;
+        }
+        throw;
+    }
+    std::string newFonts[4];
+    bool fontChanged[4] = {};
+    std::set<std::string> passedOverFonts; // msgctxt of font entries the second reading skips
+    for (int i = 0, h = 0; h < static_cast<int>(kHeaderFieldCount); ++h) {
+        const THeaderField& field = kHeaderFields[h];
+        if (!field.Font)
+            continue;
+        const int n = i++;
+        if (!fontLines[n])
+            continue;
+        if (fontEntries[n])
+            passedOverFonts.insert(fontEntries[n]->Context); // taken here, not there
+        const std::string old = ToPo(file.*field.Field, codePage, HeaderContext(field));
+        // A header field's value comes trimmed: blanks around the template's font stay.
+        if (fontValues[n] == old || (!fontEntries[n] && fontValues[n] == TrimPoBlanks(old)))
+            continue;
+        const std::string what =
+            fontEntries[n] ? "the translation of " + PoQuoted(fontEntries[n]->Context)
+                           : "the header field " + std::string(kFontFieldPrefix) + field.Name;
+        if (!IsFontDescriptor(fontValues[n])) {
+            AddWarning(result, fontLines[n],
+                       what + " is no font descriptor (name,size,unused,character set): the "
+                              "template's font stays");
+            continue;
+        }
+        const std::vector<std::string> lines = FromPo(fontValues[n], codePage, fontLines[n], what);
+        if (lines.size() > 1 || fontValues[n].find_first_of("\r\n") != std::string::npos)
+            throw EPoError(fontLines[n], what + ": a header line holds no line break");
+        newFonts[n] = lines.empty() ? "" : lines[0];
+        fontChanged[n] = true;
+    }
+    for (int n = 0; n < 4; ++n)
+        if (fontEntries[n])
+            ++(IsFontDescriptor(fontValues[n]) || !fontChanged[n] ? result.Taken
+                                                                  : result.PassedOver);
 
-    const std::vector<std::string> keys = ItemKeys(file, codePage);
-    std::map<std::string, std::pair<int, int>> texts; // msgctxt: item, text
-    for (int i = 0; i < file.Count(); ++i)
-        for (int n = 0; n < kTextCount; ++n)
-            if (!SourceText(file.Items(i), n).empty())
-                texts.emplace(TextContext(keys[static_cast<std::size_t>(i)], n),
-                              std::make_pair(i, n));
+    // A text is found by its msgctxt and source text; a msgctxt of an earlier export by the
+    // item's place, or else by the one text of those names with that source.
+    using TTextRef = std::pair<int, int>; // item, text
+    const TTextNames names = NamesOfTexts(file, codePage);
+    const std::vector<std::string> legacyKeys = LegacyItemKeys(file, codePage);
+    std::map<std::pair<std::string, std::string>, TTextRef> byName;
+    std::set<std::string> contexts;
+    std::map<std::string, TTextRef> byLegacyName;
+    std::map<std::string, std::vector<TTextRef>> byLegacyBase; // "Form.Component:n"
+    for (int i = 0; i < file.Count(); ++i) {
+        const auto item = static_cast<std::size_t>(i);
+        const TTranslateItem& it = file.Items(i);
+        const std::string what = "the names of item " + std::to_string(i + 1);
+        const std::string legacyBase =
+            ToPo(it.FormName, codePage, what) + "." + ToPo(it.ComponentName, codePage, what);
+        for (int n = 0; n < kTextCount; ++n) {
+            if (SourceText(it, n).empty())
+                continue;
+            const auto t = static_cast<std::size_t>(n);
+            byName.emplace(std::make_pair(names.Contexts[item][t], names.Sources[item][t]),
+                           TTextRef(i, n));
+            contexts.insert(names.Contexts[item][t]);
+            byLegacyName.emplace(TextContext(legacyKeys[item], n), TTextRef(i, n));
+            byLegacyBase[TextContext(legacyBase, n)].emplace_back(i, n);
+        }
+    }
+    auto sourceOf = [&](TTextRef Ref) -> const std::string& {
+        return names
+            .Sources[static_cast<std::size_t>(Ref.first)][static_cast<std::size_t>(Ref.second)];
+    };
+    // "Form.Component~2:1" of an earlier export as "Form.Component:1".
+    auto legacyBaseOf = [](const std::string& Context) {
+        const std::size_t colon = Context.rfind(':');
+        if (colon == std::string::npos)
+            return Context;
+        std::size_t end = colon;
+        while (end > 0 && Context[end - 1] >= '0' && Context[end - 1] <= '9')
+            --end;
+        if (end < colon && end > 0 && Context[end - 1] == '~')
+            return Context.substr(0, end - 1) + Context.substr(colon);
+        return Context;
+    };
 
     std::string newHeader[kHeaderFieldCount];
-    const TPoEntry* headerEntry[kHeaderFieldCount] = {};
-    for (std::size_t h = 0; h < kHeaderFieldCount; ++h)
+    int headerLine[kHeaderFieldCount] = {};
+    for (std::size_t h = 0, n = 0; h < kHeaderFieldCount; ++h) {
         newHeader[h] = file.*kHeaderFields[h].Field;
+        if (kHeaderFields[h].Font && fontChanged[n++]) {
+            newHeader[h] = newFonts[n - 1];
+            headerLine[h] = fontLines[n - 1];
+        }
+    }
     std::vector<TNewTexts> newTexts(static_cast<std::size_t>(file.Count()));
+    std::map<TTextRef, int> taken; // the line of the entry that each text took
 
-    for (const TPoEntry* entry : applying) {
+    ReadPo(Po, [&](TPoEntry&& Entry) {
+        const TPoEntry* const entry = &Entry;
+        if (entry->IsHeader())
+            return;
+        if (entry->IsFuzzy()) {
+            ++result.Fuzzy;
+            return;
+        }
+        // msgfmt --check refuses these: a translation that adds or drops a line break at the
+        // start or the end of its text.
+        if (!entry->HasPlural && !msgstr(*entry).empty()) {
+            const auto breakAt = [](const std::string& Text, bool End) {
+                return !Text.empty() && (End ? Text.back() : Text.front()) == '\n';
+            };
+            for (const bool end : {false, true})
+                if (breakAt(entry->Id, end) != breakAt(msgstr(*entry), end))
+                    throw EPoError(entry->StringLine,
+                                   std::string("'msgid' and 'msgstr' entries do not both ") +
+                                       (end ? "end" : "begin") + " with '\\n'");
+        }
+        if (!msgstr(*entry).empty() && std::find(entry->Flags.begin(), entry->Flags.end(),
+                                                 kPascalFormatFlag) != entry->Flags.end())
+            if (const std::string mismatch = PascalFormatMismatch(entry->Id, msgstr(*entry));
+                !mismatch.empty())
+                throw EPoError(entry->StringLine, mismatch);
+        if (!entry->HasContext || entry->HasPlural) {
+            AddWarning(result, entry->Line,
+                       entry->HasPlural ? "an entry with plural forms: passed over"
+                                        : "an entry without msgctxt: passed over");
+            ++result.PassedOver;
+            return;
+        }
         const std::string& context = entry->Context;
-        const std::string what = "the translation of " + Quoted(context);
+        if (passedOverFonts.count(context))
+            return; // taken with the fonts, or passed over with a warning
+        const std::string what = "the translation of " + PoQuoted(context);
         std::size_t h = 0;
         while (h < kHeaderFieldCount && context != HeaderContext(kHeaderFields[h]))
             ++h;
@@ -458,33 +695,49 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
                                                         Quoted(std::string(kSettingsMarker)) +
                                                         " would switch to the settings");
             }
-            headerEntry[h] = entry;
+            headerLine[h] = entry->Line;
             ++result.Taken;
-            continue;
+            return;
         }
-        const auto found = texts.find(context);
-        if (found == texts.end()) {
-            result.Warnings.push_back(
-                {entry->Line, "the template has no text " + Quoted(context) + ": passed over"});
+        const std::string id = WithoutFinalBreaks(entry->Id);
+        std::optional<TTextRef> target;
+        if (const auto found = byName.find({context, id}); found != byName.end()) {
+            target = found->second;
+        } else if (const auto legacy = byLegacyName.find(context);
+                   legacy != byLegacyName.end() && sourceOf(legacy->second) == id) {
+            target = legacy->second;
+        } else if (const auto base = byLegacyBase.find(legacyBaseOf(context));
+                   !contexts.count(context) && base != byLegacyBase.end()) {
+            int matching = 0;
+            for (const TTextRef& ref : base->second)
+                if (sourceOf(ref) == id && ++matching == 1)
+                    target = ref;
+            if (matching != 1)
+                target.reset(); // none, or no telling which
+        }
+        if (!target) {
+            const bool known = contexts.count(context) || byLegacyName.count(context) ||
+                               byLegacyBase.count(legacyBaseOf(context));
+            AddWarning(result, entry->Line,
+                       known ? "the msgid of " + PoQuoted(context) +
+                                   " is not the template's source text: passed over"
+                             : "the template has no text " + PoQuoted(context) + ": passed over");
             ++result.PassedOver;
-            continue;
+            return;
         }
-        const auto [item, n] = found->second;
-        const std::string source = ToPo(SourceText(file.Items(item), n), codePage, context);
-        if (WithoutFinalBreaks(entry->Id) != WithoutFinalBreaks(source)) {
-            result.Warnings.push_back(
-                {entry->Line, "the msgid of " + Quoted(context) +
-                                  " is not the template's source text: passed over"});
-            ++result.PassedOver;
-            continue;
-        }
+        const auto [first, added] = taken.emplace(*target, entry->Line);
+        if (!added)
+            throw EPoError(entry->Line, "a second entry for " + PoQuoted(context) +
+                                            " (the first is on line " +
+                                            std::to_string(first->second) + ")");
         std::vector<std::string> lines = FromPo(msgstr(*entry), codePage, entry->Line, what);
         if (lines.size() > kMaxFieldLines)
             throw EPoError(entry->Line, what + " has " + std::to_string(lines.size()) +
                                             " lines; a text holds at most 99");
-        newTexts[static_cast<std::size_t>(item)][static_cast<std::size_t>(n)] = std::move(lines);
+        newTexts[static_cast<std::size_t>(target->first)]
+                [static_cast<std::size_t>(target->second)] = std::move(lines);
         ++result.Taken;
-    }
+    });
 
     // The edits, in the order of the text.
     const std::string_view defaultEnd = [&] {
@@ -493,27 +746,27 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
     }();
     std::vector<TEdit> edits;
     bool blockChanged = false;
-    const TPoEntry* blockEntry = nullptr;
+    int blockLine = 0;
     for (std::size_t h = 0; h < kHeaderFieldCount; ++h) {
         const THeaderField& field = kHeaderFields[h];
         if (newHeader[h] == file.*field.Field)
             continue;
         if (field.Line < 0) {
             blockChanged = true;
-            blockEntry = blockEntry ? blockEntry : headerEntry[h];
+            blockLine = blockLine ? blockLine : headerLine[h];
             continue;
         }
         const auto line = static_cast<std::size_t>(field.Line);
         if (!layout.IsHeaderLine[line])
-            throw EPoError(headerEntry[h]->Line, "the template has no header line " +
-                                                     std::to_string(line) +
-                                                     " (a line that begins with \":\") for " +
-                                                     Quoted(HeaderContext(field)));
+            throw EPoError(headerLine[h], "the template has no header line " +
+                                              std::to_string(line) +
+                                              " (a line that begins with \":\") for " +
+                                              Quoted(HeaderContext(field)));
         edits.push_back({layout.LineBegin[line] + 1, layout.LineEnd[line], newHeader[h]});
     }
     if (blockChanged) {
         if (layout.Block.Lines == 0 && !layout.IsHeaderLine[9])
-            throw EPoError(blockEntry->Line,
+            throw EPoError(blockLine,
                            "the template has no header line 9 to put the description and "
                            "settings after");
         std::string block;
@@ -554,8 +807,6 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
     }
     out.append(text.substr(pos));
     CheckReadsBack(out, file, newHeader, newTexts);
-    std::stable_sort(result.Warnings.begin(), result.Warnings.end(),
-                     [](const TPoWarning& A, const TPoWarning& B) { return A.Line < B.Line; });
     result.LanguageBytes = out + std::string(tail);
     return result;
 }

@@ -17,6 +17,7 @@ struct TPoExportOptions {
     std::string Language;     // the header's Language; empty: found from the language name
     std::string ProjectName;  // Project-Id-Version: the language file's name
     std::string RevisionDate; // PO-Revision-Date, "2026-01-31 12:00+0000"
+    bool Template = false;    // a POT file: no translations, the header for msginit
 };
 
 struct TPoExport {
@@ -26,7 +27,9 @@ struct TPoExport {
     TTextCounts Totals;
 };
 
-// The PO text of a language file's unscrambled bytes (a NUL ends the text). Throws ESetupError
+// The PO text of a language file's unscrambled bytes (a NUL ends the text), or its POT text
+// (Options.Template: every msgstr empty, the header's fields placeholders, as msginit and
+// msgmerge expect). Throws ESetupError
 // for a code page that is not supported, and for a byte that the code page does not define,
 // naming the entry.
 TPoExport ExportPo(std::string_view LanguageBytes, const TPoExportOptions& Options);
@@ -36,13 +39,17 @@ struct TPoWarning {
     std::string Text;
 };
 
+constexpr std::size_t kMaxWarnings = 20;
+
 struct TPoImport {
     std::string LanguageBytes; // the unscrambled language file
     int CodePage = 0;
+    int Entries = 0;    // entries of the PO file besides its header, obsolete ones not counted
     int Taken = 0;      // entries whose text went into the file, changed or not
     int Fuzzy = 0;      // fuzzy entries, passed over
     int PassedOver = 0; // entries with a warning, passed over
-    std::vector<TPoWarning> Warnings;
+    std::vector<TPoWarning> Warnings; // in the order of the lines, the first kMaxWarnings
+    int MoreWarnings = 0;             // the warnings beyond those
 };
 
 // The template's unscrambled bytes with the PO file's texts in place of the template's: every

@@ -7,6 +7,11 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace {
 // Over 256 bytes, with a lone CR, a lone LF and a NUL, so that the key's period and every
 // byte value pass through.
@@ -210,3 +215,66 @@ TEST_F(LangpackTest, ShowListsHeaderBlocksAndItems) {
                 "}\n");
     }
 }
+
+#ifndef _WIN32
+// A write that fails half way, as on a full disk: the file size limit of the process (which
+// langpack inherits) stops every write past 16 KB with EFBIG.
+class TFileSizeLimit {
+  public:
+    explicit TFileSizeLimit(rlim_t Bytes) {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FOld;
+        limit.rlim_cur = Bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldSignal);
+    }
+
+  private:
+    rlimit FOld{};
+    void (*FOldSignal)(int) = nullptr;
+};
+
+TEST_F(LangpackTest, AWriteThatFailsHalfWayLeavesTheOldOutputAsItWas) {
+    std::string big = ":Deutsch\r\n:Anna\r\n";
+    for (int i = 0; i < 800; ++i)
+        big += ItemText({{"Form"},
+                         {},
+                         {"C" + std::to_string(i)},
+                         {},
+                         {},
+                         {"Source text"},
+                         {},
+                         {},
+                         {"Quelltext"}});
+    ASSERT_GT(big.size(), 32768u);
+    WriteBytes(FDir / "de.txt", big);
+    WriteBytes(FDir / "de.lang", Scrambled(big));
+    ASSERT_EQ(Run({"export-po", FDir / "de.txt", FDir / "de.po"}).ExitCode, 0);
+    const std::string old = "the old output\r\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"scramble", FDir / "de.txt", FDir / "out"},
+        {"unscramble", FDir / "de.lang", FDir / "out"},
+        {"export-po", FDir / "de.txt", FDir / "out"},
+        {"import-po", FDir / "de.po", FDir / "de.txt", FDir / "out"},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0]);
+        WriteBytes(FDir / "out", old);
+        TRunResult result;
+        {
+            const TFileSizeLimit limit(16384);
+            result = Run(args);
+        }
+        EXPECT_EQ(result.ExitCode, 2);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, "langpack: cannot write \"" + std::string(FDir / "out") +
+                                  "\": Stream write error. File too large\n");
+        EXPECT_EQ(ReadBytes(FDir / "out"), old);
+        EXPECT_FALSE(std::filesystem::exists(FDir / "out.~tmp"));
+    }
+}
+#endif

@@ -20,7 +20,7 @@ TEST(PoFileTest, ReadsEntriesWithTheirCommentsFlagsAndResolvedStrings) {
                            "msgid \"\"\n"
                            "\"wrapped \"\n"
                            "  \"text\\n\"\n"
-                           "msgstr \"a\\tb\\\\c\\\"d\\101\\x42\\'\\?\"\n"
+                           "msgstr \"a\\tb\\\\c\\\"d\\101\\x42\\a\\v\" # a comment\n"
                            "\n"
                            "#~ msgid \"gone\"\n"
                            "#~ msgstr \"weg\"\n"
@@ -46,7 +46,7 @@ TEST(PoFileTest, ReadsEntriesWithTheirCommentsFlagsAndResolvedStrings) {
     EXPECT_TRUE(text.HasContext);
     EXPECT_EQ(text.Context, "ctx");
     EXPECT_EQ(text.Id, "wrapped text\n");
-    EXPECT_EQ(text.Strings, std::vector<std::string>{"a\tb\\c\"dAB'?"});
+    EXPECT_EQ(text.Strings, std::vector<std::string>{"a\tb\\c\"dAB\a\v"});
     EXPECT_EQ(text.Line, 10);
 
     EXPECT_TRUE(entries[2].HasPlural);
@@ -60,26 +60,42 @@ TEST(PoFileTest, MalformedFilesNameTheLineThatBreaksTheFormat) {
         const char* Po;
         int Line;
         const char* Reason;
+        int Column = 0;
     } cases[] = {
         {"msgid \"a\"\nmsgstr \"b", 2, "the string has no closing quote"},
         {"msgid \"a\"\nmsgstr \"b\\\"", 2, "the string has no closing quote"},
         {"\n\n\"orphan\"\n", 3, "a string without a keyword before it"},
         {"msgid \"a\"\nmsgstr \"b\" x\n", 2, "text after the closing quote"},
         {"msgid \"a\"\nmsgstr b\n", 2, "a string in double quotes expected"},
-        {"msgid \"a\"\nmsgid \"b\"\nmsgstr \"\"\n", 2, "the entry before has no msgstr"},
+        // named where the entry without msgstr begins, not where the next one does
+        {"msgid \"a\"\nmsgid \"b\"\nmsgstr \"\"\n", 1, "this entry has no msgstr"},
+        {"msgid \"a\"\nmsgstr \"\"\n\nmsgctxt \"c\"\nmsgid \"b\"\n\n# next\nmsgid \"d\"\nmsgstr "
+         "\"\"\n",
+         4, "this entry has no msgstr before the comment on line 7"},
         {"msgstr \"b\"\n", 1, "msgstr without a msgid before it"},
         {"msgid \"a\"\nmsgstr \"\"\nmsgstr \"\"\n", 3, "msgstr without a msgid before it"},
-        {"msgid \"a\"\n", 1, "the last entry has no msgstr"},
+        {"msgid \"a\"\nmsgstr \"\"\nmsgid \"b\"\n", 3, "this entry has no msgstr"},
         {"msgctxt \"c\"\n# note\nmsgid \"a\"\nmsgstr \"\"\n", 2, "a comment inside an entry"},
-        {"msgid \"a\"\nmsgstr \"\\q\"\n", 2, "unknown escape sequence \\q"},
-        {"msgid \"a\"\nmsgstr \"\\x\"\n", 2, "\\x without a hexadecimal digit"},
+        {"msgid \"a\"\nmsgstr \"\\q\"\n", 2, "unknown escape sequence \\q", 10},
+        {"msgid \"a\"\nmsgstr \"\\x\"\n", 2, "\\x without a hexadecimal digit", 10},
+        // gettext refuses these two, which C knows
+        {"msgid \"a\"\nmsgstr \"b\\?\"\n", 2, "unknown escape sequence \\?", 11},
+        {"msgid \"a\"\n  \"\\'\"\nmsgstr \"\"\n", 2, "unknown escape sequence \\'", 5},
         {"msgid \"a\"\nmsgstr \"\"\nmsgtxt \"c\"\n", 3, "unknown keyword \"msgtxt\""},
         {"msgid \"a\"\nmsgstr[0] \"\"\n", 2, "msgstr[] without a msgid_plural before it"},
         {"msgid \"a\"\nmsgid_plural \"b\"\nmsgstr \"\"\n", 3,
          "msgstr after msgid_plural needs an index"},
         {"msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[1] \"\"\n", 3,
-         "msgstr[] out of order: msgstr[1]"},
+         "msgstr[] out of order: \"msgstr[1]\""},
+        // what the file holds is quoted with its control characters escaped: one line
+        {"ms\x01g\xFF \"a\"\n", 1, "unknown keyword \"ms\\x01g\\xFF\""},
         {"msgid_plural \"b\"\n", 1, "msgid_plural without a msgid before it"},
+        {"# exported\rmsgctxt \"c\"\rmsgid \"a\"\rmsgstr \"b\"\r", 1,
+         "a CR that ends no line: lines of a PO file end in LF or CR LF (a CR in a text is "
+         "written \\r)"},
+        {"msgid \"a\"\r\nmsgstr \"b\r\"\r\n", 2,
+         "a CR that ends no line: lines of a PO file end in LF or CR LF (a CR in a text is "
+         "written \\r)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Po);
@@ -88,8 +104,12 @@ TEST(PoFileTest, MalformedFilesNameTheLineThatBreaksTheFormat) {
             ADD_FAILURE() << "no error";
         } catch (const EPoError& E) {
             EXPECT_EQ(E.Line, c.Line);
+            EXPECT_EQ(E.Column, c.Column);
             EXPECT_EQ(E.Reason, c.Reason);
-            EXPECT_EQ(std::string(E.what()), "line " + std::to_string(c.Line) + ": " + c.Reason);
+            EXPECT_EQ(std::string(E.what()),
+                      "line " + std::to_string(c.Line) +
+                          (c.Column ? ", column " + std::to_string(c.Column) : "") + ": " +
+                          c.Reason);
         }
     }
 }
@@ -163,6 +183,13 @@ TEST(CodePageTablesTest, KnownCharactersAndFailuresNamed) {
     EXPECT_EQ(CodePageToUtf8("\xC1\xF9", 1253), "\xCE\x91\xCF\x89"); // Α ω
     EXPECT_EQ(CodePageToUtf8("\x8A\xB9", 1250), "\xC5\xA0\xC4\x85"); // Š ą
     EXPECT_EQ(Utf8ToCodePage("\xD0\x96", 1251), "\xC6");             // Ж
+    // Vietnamese written precomposed: the letter that 1258 has and its combining mark.
+    EXPECT_EQ(Utf8ToCodePage("\xE1\xBB\x8D", 1258), "o\xF2");    // ọ: o, dot below
+    EXPECT_EQ(Utf8ToCodePage("\xE1\xBB\x99", 1258), "\xF4\xF2"); // ộ: ô, dot below
+    EXPECT_EQ(Utf8ToCodePage("\xE1\xBB\xAB", 1258), "\xFD\xCC"); // ừ: ư, grave
+    EXPECT_EQ(Utf8ToCodePage("\xC3\x83", 1258), "A\xDE");        // Ã: A, tilde
+    EXPECT_EQ(Utf8ToCodePage("o\xCC\xA3", 1258), "o\xF2");       // already decomposed
+    EXPECT_EQ(CodePageToUtf8("o\xF2", 1258), "o\xCC\xA3");
     EXPECT_EQ(CodePageOfCharSet(204), 1251);
     EXPECT_EQ(CodePageOfCharSet(161), 1253);
     EXPECT_EQ(CodePageOfCharSet(0), 1252);
@@ -183,6 +210,9 @@ TEST(CodePageTablesTest, KnownCharactersAndFailuresNamed) {
         {"\xED\xA0\x80", 1252, false, "no valid UTF-8 at byte 1"}, // a surrogate
         {"x\xAA", 1253, true, "byte 0xAA is no character of code page 1253"},
         {"x", 932, true, "code page 932 is not supported"},
+        // no form of 1258 holds these: a mark it lacks, and 1252 has no combining marks
+        {"\xE1\xB8\x81", 1258, false, "\"\xE1\xB8\x81\" (U+1E01) is not in code page 1258"},
+        {"\xE1\xBB\x8D", 1252, false, "\"\xE1\xBB\x8D\" (U+1ECD) is not in code page 1252"},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.Message);

@@ -78,6 +78,10 @@ TEST(PoMappingTest, ExportAndImportGiveEveryTemplateBackByteForByte) {
         {"a NUL and bytes after it",
          kHeader + ItemText({{"F"}, {}, {"C"}, {}, {}, {"S"}, {}, {}, {"T"}}) +
              std::string("\0||0100\r\n\xFF\x81", 11)},
+        {"fonts with blanks around them, and ones that are no font descriptors",
+         ":Deutsch\r\n:\r\n:\r\n:\r\n:\r\n: Tahoma,8,0,0 \r\n:Courier New,10\r\n:x\r\n: \r\n"},
+        {"a font that begins with a blank and ends in a control character (found by po_fuzz)",
+         ":Deutsch\r\n:\r\n:\r\n:\r\n:\r\n:Tahoma,8,0,\xFF\r\n: %x] \xFF\x01\r\n"},
         {"lines between items, a translation without a source",
          kHeader + "\r\ncomment\r\n" + ItemText({{"F"}, {}, {"C"}, {}, {}, {}, {}, {}, {"T"}}) +
              "|\r\n"},
@@ -115,7 +119,7 @@ TEST(PoMappingTest, ExportWritesOneEntryPerSourceTextWithTheItemsOtherFieldsAsCo
                      "#. A message.\n"
                      "#. Extra text: x\n"
                      "#. y\n"
-                     "msgctxt \"F.C:1\"\n"
+                     "msgctxt \"F.C[Alt]:1\"\n"
                      "msgid \"\"\n"
                      "\"Line 1\\n\"\n"
                      "\"Line 2\"\n"
@@ -127,19 +131,76 @@ TEST(PoMappingTest, ExportWritesOneEntryPerSourceTextWithTheItemsOtherFieldsAsCo
                      "#. A message.\n"
                      "#. Extra text: x\n"
                      "#. y\n"
-                     "msgctxt \"F.C:3\"\n"
+                     "msgctxt \"F.C[Alt]:3\"\n"
                      "msgid \"Only source\"\n"
                      "msgstr \"\"\n"
                      "\n"
                      "#. Kind: Button\n"
-                     "msgctxt \"F.C~2:1\"\n"
+                     "msgctxt \"F.C:1\"\n"
                      "msgid \"Tail\"\n"
                      "msgstr \"Ende\"\n"
                      "\n"
                      "#. Kind: Button\n"
-                     "msgctxt \"F.C~2:2\"\n"
+                     "msgctxt \"F.C:2\"\n"
                      "msgid \"Head\\n\"\n"
                      "msgstr \"Kopf\\n\"\n");
+}
+
+// Buttons of one form and name, told apart by their texts and second names, as the template
+// had them when the PO file was exported, translated.
+std::string Button(const std::string& Second, const std::string& Source,
+                   const std::string& Translation) {
+    return ItemText({{"F"}, {Second}, {"Btn"}, {}, {}, {Source}, {}, {}, {Translation}});
+}
+
+TEST(PoMappingTest, TranslationsFollowTheirItemsWhenItemsAreInsertedRemovedOrMoved) {
+    const std::string old = kHeader + Button("", "OK", "OK") + Button("", "Next", "Weiter") +
+                            Button("", "Done", "Fertig") + Button("Top", "Go", "Los") +
+                            Button("Bottom", "Go", "Start") + Button("", "Old", "Alt");
+    const std::string po = Export(old);
+    // One button inserted before the others of its name, one removed, two moved, untranslated.
+    const std::string changed = kHeader + Button("", "Help", "") + Button("Bottom", "Go", "") +
+                                Button("", "OK", "") + Button("", "Done", "") +
+                                Button("", "Next", "") + Button("Top", "Go", "");
+    const std::string expected = kHeader + Button("", "Help", "") +
+                                 Button("Bottom", "Go", "Start") + Button("", "OK", "OK") +
+                                 Button("", "Done", "Fertig") + Button("", "Next", "Weiter") +
+                                 Button("Top", "Go", "Los");
+    const TPoImport imported = ImportPo(po, changed, 0);
+    EXPECT_EQ(imported.LanguageBytes, expected);
+    ASSERT_EQ(imported.Warnings.size(), 1u);
+    EXPECT_EQ(imported.Warnings[0].Text,
+              "the msgid of \"F.Btn:1\" is not the template's source text: passed over");
+    EXPECT_EQ(imported.Taken, 5 + 2); // the buttons, the language name and the author
+
+    // Two texts of one name and source get numbers, which only such texts can shift.
+    const std::string twice = kHeader + Button("", "OK", "A") + Button("", "OK", "B");
+    EXPECT_NE(Export(twice).find("msgctxt \"F.Btn:1#2\"\nmsgid \"OK\"\nmsgstr \"B\"\n"),
+              std::string::npos);
+    EXPECT_EQ(ImportPo(Export(twice), kHeader + Button("", "OK", "") + Button("", "OK", ""), 0)
+                  .LanguageBytes,
+              twice);
+}
+
+TEST(PoMappingTest, PoFilesOfTheEarlierExportImportWhereTheirTextsStillMatch) {
+    // msgctxt by place among the items of one name ("~2"), as exports wrote them before.
+    const std::string po = Po({{"F.Btn:1", "OK", "OK"},
+                               {"F.Btn~2:1", "Next", "Weiter"},
+                               {"F.Btn~3:1", "Done", "Fertig"},
+                               {"F.Btn~4:1", "Gone", "Weg"},
+                               {"F.Btn~5:1", "Go", "Los"}});
+    const std::string changed = kHeader + Button("", "Help", "") + Button("", "OK", "") +
+                                Button("", "Done", "") + Button("", "Next", "") +
+                                Button("Top", "Go", "");
+    const TPoImport imported = ImportPo(po, changed, 0);
+    EXPECT_EQ(imported.LanguageBytes, kHeader + Button("", "Help", "") + Button("", "OK", "OK") +
+                                          Button("", "Done", "Fertig") +
+                                          Button("", "Next", "Weiter") +
+                                          Button("Top", "Go", "Los"));
+    ASSERT_EQ(imported.Warnings.size(), 1u);
+    EXPECT_EQ(imported.Warnings[0].Line, 17);
+    EXPECT_EQ(imported.Warnings[0].Text,
+              "the msgid of \"F.Btn~4:1\" is not the template's source text: passed over");
 }
 
 TEST(PoMappingTest, ImportWritesChangedTextsWithNewCountsAndKeepsEveryOtherByte) {
@@ -154,7 +215,7 @@ TEST(PoMappingTest, ImportWritesChangedTextsWithNewCountsAndKeepsEveryOtherByte)
          Po({{"F.C:1", "Source", "Eins\\nZwei"}}),
          kHeader + "||0100010000010000020000\r\nF\r\nC\r\nSource\r\nEins\r\nZwei\r\ntail\r\n"},
         {"the item's own line ends", ":Deutsch\n||01000100000100\nF\nC\nSource\n",
-         Po({{"F.C:1", "Source", "\\n\\nEins\\r\\nZwei\\rDrei\\n"}}),
+         Po({{"F.C:1", "Source", "\\r\\n\\rEins\\r\\nZwei\\rDrei\\r"}}),
          ":Deutsch\n||0100010000010000040000\nF\nC\nSource\nEins\nZwei\nDrei\n\n"},
         {"an emptied translation, the other text kept",
          kHeader + ItemText({{"F"}, {}, {"C"}, {}, {}, {"S1"}, {"S2"}, {}, {"T1"}, {"T2"}}),
@@ -180,6 +241,11 @@ TEST(PoMappingTest, ImportWritesChangedTextsWithNewCountsAndKeepsEveryOtherByte)
          ":A\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:",
          Po({{"header:Description", "Description", "D"}}),
          ":A\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:\r\n:D\r\n"},
+        {"Vietnamese as editors write it, precomposed",
+         ":Ti\xEA\xF2ng Vi\xEA\xF2t\r\n:\r\n:\r\n:\r\n:\r\n:Tahoma,8,0,163\r\n" + item,
+         Po({{"F.C:1", "Source", "Ch\xE1\xBB\x8Dn"}}), // Chọn
+         ":Ti\xEA\xF2ng Vi\xEA\xF2t\r\n:\r\n:\r\n:\r\n:\r\n:Tahoma,8,0,163\r\n"
+         "||0100010000010000010000\r\nF\r\nC\r\nSource\r\nCho\xF2n\r\n"},
         {"the font's character set decides the code page", kHeader + item,
          Po({{"header:MainFont", "Font of the main windows", "Tahoma,8,0,204"},
              {"F.C:1", "Source",
@@ -224,6 +290,7 @@ TEST(PoMappingTest, ImportRefusesWhatTheFileCannotHoldNamingTheEntry) {
     std::string hundredLines;
     for (int i = 0; i < 100; ++i)
         hundredLines += "x\\n";
+    hundredLines += "x";
     const struct {
         std::string Po;
         int Line;
@@ -231,8 +298,11 @@ TEST(PoMappingTest, ImportRefusesWhatTheFileCannotHoldNamingTheEntry) {
     } cases[] = {
         {Po({{"F.C:1", "S1", "\xD0\x96"}}), 5,
          "the translation of \"F.C:1\": \"\xD0\x96\" (U+0416) is not in code page 1252"},
-        {Po({{"F.C:1", "S1", "\xFF"}}), 5,
-         "the translation of \"F.C:1\": no valid UTF-8 at byte 1"},
+        {Po({{"F.C:1", "S1", "\xFF"}}), 7, "no valid UTF-8"},
+        {Po({{"F.C:1", "S1", "T1\\n"}}), 7,
+         "'msgid' and 'msgstr' entries do not both end with '\\n'"},
+        {Po({{"F.C:1", "S1", "\\n"}}), 7,
+         "'msgid' and 'msgstr' entries do not both begin with '\\n'"},
         {Po({{"F.C:1", "S1", "a\\000b"}}), 5,
          "the translation of \"F.C:1\": a NUL character would end the language file"},
         {Po({{"F.C:1", "S1", hundredLines}}), 5,

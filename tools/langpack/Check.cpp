@@ -1,4 +1,5 @@
 #include "Check.h"
+#include "DisplayText.h"
 
 #include "PackFiles.h"
 #include "Show.h"
@@ -6,6 +7,7 @@
 
 #include "common/CodePage.h"
 #include "common/Paths.h"
+#include "common/SetupError.h"
 #include "common/Text.h"
 #include "inistore/INIStringList.h"
 #include "pack/FontDescriptor.h"
@@ -56,7 +58,8 @@ bool IsInteger(const std::string& Text) {
 
 class TPackCheck {
   public:
-    explicit TPackCheck(std::string PackFolder) : FPack(std::move(PackFolder)) {}
+    TPackCheck(std::string PackFolder, int CodePage)
+        : FPack(std::move(PackFolder)), FCodePage(CodePage) {}
 
     TCheckReport Run() {
         if (LoadSetupIni() && FindDataFolder()) {
@@ -73,8 +76,9 @@ class TPackCheck {
     }
 
   private:
+    // Text in the ANSI code page, which names come in.
     void Add(TSeverity Severity, const char* Check, const std::string& Text) {
-        FReport.Findings.push_back({Severity, Check, Text});
+        FReport.Findings.push_back({Severity, Check, AnsiToUtf8(Text)});
     }
     void Error(const char* Check, const std::string& Text) { Add(TSeverity::Error, Check, Text); }
     void Warning(const char* Check, const std::string& Text) {
@@ -158,29 +162,42 @@ class TPackCheck {
         if (FData.LanguageFile.LanguageName.empty())
             Warning("language-header",
                     "The language file gives no language name (header line 0, \":Name\").");
+        try {
+            FCodePage = DisplayCodePage(FData.LanguageFile, FCodePage);
+        } catch (const ESetupError&) {
+            FCodePage = 0; // a code page of several bytes per character: read as the system would
+        }
         CheckFonts();
         return true;
+    }
+
+    // A text of the language file in UTF-8.
+    std::string LanguageText(const std::string& Text) const {
+        return FCodePage ? DisplayText(Text, FCodePage) : AnsiToUtf8(Text);
     }
 
     void CheckFonts() {
         const char* const fields[] = {"MainFont", "BrowserFont", "GridFont", "EditorFont"};
         for (std::size_t i = 0; i < 4; ++i) {
-            const std::string& descriptor = FData.LanguageFile.*kFontSlots[i].Descriptor;
-            if (descriptor.empty())
+            const std::string& raw = FData.LanguageFile.*kFontSlots[i].Descriptor;
+            if (raw.empty())
                 continue;
+            // The findings quote the descriptor, a text of the language file: in UTF-8 already.
+            const std::string descriptor = LanguageText(raw);
             const std::string where = std::string(fields[i]) + " " + Quoted(descriptor);
             const TFontDescriptor font = ParseFontDescriptor(descriptor);
+            auto warn = [&](const std::string& Text) {
+                FReport.Findings.push_back({TSeverity::Warning, "font", Text});
+            };
             if (font.Name.empty()) {
-                Warning("font", where + " gives no font name: none of its entries is written.");
+                warn(where + " gives no font name: none of its entries is written.");
                 continue;
             }
             if (!IsInteger(font.Size))
-                Warning("font", where + ": the size " + Quoted(font.Size) +
-                                    " is no number (a font name with a blank needs double "
-                                    "quotes).");
+                warn(where + ": the size " + Quoted(font.Size) +
+                     " is no number (a font name with a blank needs double quotes).");
             if (!IsInteger(font.CharSet))
-                Warning("font",
-                        where + ": the character set " + Quoted(font.CharSet) + " is no number.");
+                warn(where + ": the character set " + Quoted(font.CharSet) + " is no number.");
         }
     }
 
@@ -376,6 +393,7 @@ class TPackCheck {
     }
 
     std::string FPack;
+    int FCodePage; // of the language file's texts; 0: the ANSI code page
     std::string FDataDir;
     std::string FDataFolder;     // where this system finds the data folder
     std::string FLanguageFolder; // the host's sub-folder for the pack's items
@@ -397,15 +415,14 @@ int TCheckReport::Count(TSeverity Severity) const {
     return count;
 }
 
-TCheckReport CheckPack(const std::string& PackFolder) {
-    return TPackCheck(PackFolder).Run();
+TCheckReport CheckPack(const std::string& PackFolder, int CodePage) {
+    return TPackCheck(PackFolder, CodePage).Run();
 }
 
 std::string ReportText(const TCheckReport& Report) {
     std::string text;
     for (const TFinding& finding : Report.Findings)
-        text +=
-            SeverityName(finding.Severity) + std::string(": ") + AnsiToUtf8(finding.Text) + '\n';
+        text += SeverityName(finding.Severity) + std::string(": ") + finding.Text + '\n';
     return text;
 }
 
@@ -417,8 +434,8 @@ std::string ReportJson(const TCheckReport& Report) {
     const char* separator = "\n";
     for (const TFinding& finding : Report.Findings) {
         json += separator + std::string("    {\"severity\": \"") + SeverityName(finding.Severity) +
-                "\", \"check\": \"" + finding.Check +
-                "\", \"text\": " + JsonString(AnsiToUtf8(finding.Text)) + "}";
+                "\", \"check\": \"" + finding.Check + "\", \"text\": " + JsonString(finding.Text) +
+                "}";
         separator = ",\n";
     }
     return json + (Report.Findings.empty() ? "]\n}\n" : "\n  ]\n}\n");

@@ -14,7 +14,7 @@ enum class TSeverity {
 struct TFinding {
     TSeverity Severity;
     std::string Check; // a short stable name: "setup-ini", "item-missing", ...
-    std::string Text;  // one line, 8-bit text of the ANSI code page
+    std::string Text;  // one line, UTF-8
 };
 
 struct TCheckReport {
@@ -23,8 +23,11 @@ struct TCheckReport {
     int Count(TSeverity Severity) const;
 };
 
-// Checks the pack whose setup.ini lies in PackFolder. Never throws for the pack's content.
-TCheckReport CheckPack(const std::string& PackFolder);
+// Checks the pack whose setup.ini lies in PackFolder. Names convert from the ANSI code page,
+// texts of the language file from CodePage, else the one its fonts imply (as the PO export
+// chooses; the ANSI code page where the tables lack that one). Never throws for the pack's
+// content.
+TCheckReport CheckPack(const std::string& PackFolder, int CodePage = 0);
 
 // "error: text", "warning: text" or "info: text", one line per finding, in UTF-8.
 std::string ReportText(const TCheckReport& Report);

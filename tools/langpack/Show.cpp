@@ -1,5 +1,7 @@
 #include "Show.h"
 
+#include "DisplayText.h"
+
 #include "common/CodePage.h"
 
 #include <string>
@@ -34,9 +36,9 @@ std::vector<TNamedView> ItemFields(const TTranslateItem& Item) {
 
 // "Name: text", the lines after the first indented under the text.
 void WriteField(std::string& Out, const std::string& Indent, const char* Name,
-                std::string_view Text) {
+                const std::string& Utf8) {
     const std::string label = Indent + Name + ": ";
-    const std::string utf8 = AnsiToUtf8(std::string(Text));
+    const std::string& utf8 = Utf8;
     Out += label;
     std::size_t start = 0;
     for (;;) {
@@ -84,29 +86,31 @@ std::string JsonString(const std::string& Utf8) {
     return out + "\"";
 }
 
-std::string ShowText(const TLanguageFile& File) {
+std::string ShowText(const TLanguageFile& File, int CodePage) {
+    auto text = [&](std::string_view Ansi) { return DisplayText(Ansi, CodePage); };
     std::string Out;
-    WriteField(Out, "", "File", File.FileName);
-    for (const auto& [name, text] : HeaderFields(File)) {
-        WriteField(Out, "", name, *text);
-        if (text == &File.HeaderText2) // in the order of the file's lines
+    WriteField(Out, "", "File", AnsiToUtf8(File.FileName));
+    for (const auto& [name, value] : HeaderFields(File)) {
+        WriteField(Out, "", name, text(*value));
+        if (value == &File.HeaderText2) // in the order of the file's lines
             Out += File.HeaderSwitch3 ? "HeaderSwitch3: on\n" : "HeaderSwitch3: off\n";
     }
-    WriteField(Out, "", "Description", File.Description);
-    WriteField(Out, "", "Settings", File.Settings);
+    WriteField(Out, "", "Description", text(File.Description));
+    WriteField(Out, "", "Settings", text(File.Settings));
     Out += "Items: " + std::to_string(File.Count()) + '\n';
     for (int i = 0; i < File.Count(); ++i) {
         Out += "\nItem " + std::to_string(i + 1) + '\n';
-        for (const auto& [name, text] : ItemFields(File.Items(i)))
-            if (!text.empty())
-                WriteField(Out, "  ", name, text);
+        for (const auto& [name, value] : ItemFields(File.Items(i)))
+            if (!value.empty())
+                WriteField(Out, "  ", name, text(value));
     }
     return Out;
 }
 
-std::string ShowJson(const TLanguageFile& File) {
-    auto text = [](std::string_view Ansi) { return JsonString(AnsiToUtf8(std::string(Ansi))); };
-    std::string Out = "{\n  \"file\": " + text(File.FileName) + ",\n  \"header\": {\n";
+std::string ShowJson(const TLanguageFile& File, int CodePage) {
+    auto text = [&](std::string_view Ansi) { return JsonString(DisplayText(Ansi, CodePage)); };
+    std::string Out =
+        "{\n  \"file\": " + JsonString(AnsiToUtf8(File.FileName)) + ",\n  \"header\": {\n";
     const char* separator = "";
     for (const auto& [name, value] : HeaderFields(File)) {
         Out += separator + std::string("    \"") + name + "\": " + text(*value);

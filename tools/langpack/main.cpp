@@ -2,12 +2,15 @@
 // left to translate, converts them to PO files and back, and checks whole packs, for the people
 // who make language packs.
 
+#include "AtomicFile.h"
 #include "Check.h"
+#include "DisplayText.h"
 #include "SameFile.h"
 #include "Show.h"
 #include "Stats.h"
 
 #include "common/CodePage.h"
+#include "common/CodePageTables.h"
 #include "common/FileBytes.h"
 #include "common/Paths.h"
 #include "common/SetupError.h"
@@ -36,28 +39,37 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitPackFails = 1; // check: the pack would fail at install time
 constexpr int kExitFailure = 2;
+constexpr int kExitNothingTaken = 3; // import-po: the PO file has no entries
 
 const char* const kUsage =
     "Usage:\n"
     "  langpack scramble IN.txt OUT.lang     store a plain language file scrambled\n"
     "  langpack unscramble IN.lang OUT.txt   turn a scrambled language file into plain text\n"
-    "  langpack show [--json] FILE           list the header, the blocks and every item\n"
-    "  langpack check [--json] PACKFOLDER    what the wizard will find wrong in a pack\n"
+    "  langpack show [--json] [--codepage N] FILE\n"
+    "                                        list the header, the blocks and every item\n"
+    "  langpack check [--json] [--codepage N] PACKFOLDER\n"
+    "                                        what the wizard will find wrong in a pack\n"
     "  langpack stats [--json] FILE          texts, translated, untranslated, per form\n"
     "  langpack export-po FILE OUT.po [--codepage N] [--language CODE]\n"
     "                                        the texts as a PO file for translation tools\n"
+    "                                        (OUT.po \"-\": the PO file to standard output)\n"
+    "  langpack export-pot FILE OUT.pot [--codepage N]\n"
+    "                                        a template without translations, for msginit\n"
+    "                                        and msgmerge\n"
     "  langpack import-po IN.po TEMPLATE OUT [--codepage N]\n"
     "                                        TEMPLATE with the PO file's translations\n"
     "  langpack --help                       this text\n"
     "\n"
     "A file whose extension is \".txt\" (any letter case) is read as plain text, every other\n"
-    "file as scrambled. Texts are shown in UTF-8, converted from the ANSI code page.\n"
+    "file as scrambled. Texts are shown in UTF-8, converted from the language's code page.\n"
     "check prints one line per finding (\"error: \" or \"warning: \"), then the totals of stats\n"
     "(\"info: \"); it exits with 1 when anything would fail at install time, else 0.\n"
-    "PO files are UTF-8; the texts convert from and to the code page given, else the one that\n"
-    "the header's font character set implies, else 1252.\n"
-    "Exit code 0 on success, 2 for bad arguments, a file that cannot be read or written, or a\n"
-    "PO file or text that cannot be converted.\n";
+    "PO files are UTF-8. A language file's texts (show, check, export-po, import-po) are in\n"
+    "the code page given, else the one that the header's font character set implies, else\n"
+    "1252.\n"
+    "Exit code 0 on success, 2 for bad arguments, a file that cannot be read or written, a\n"
+    "file that is no language file, or a PO file or text that cannot be converted; 3 when\n"
+    "import-po finds no entry in the PO file (it then writes the template as it is).\n";
 
 int Fail(const std::string& Message) {
     std::fputs(("langpack: " + Message + '\n').c_str(), stderr);
@@ -83,17 +95,9 @@ bool ReadInput(const std::string& Name, std::string& Data, std::string& Error) {
     return false;
 }
 
-struct TFileCloser {
-    void operator()(std::FILE* File) const { std::fclose(File); }
-};
-
+// Every output goes through a temporary file beside it: a failed write leaves the old file.
 bool WriteOutput(const std::string& Name, const std::string& Data, std::string& Error) {
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(Name.c_str(), "wb"));
-    bool ok = file && std::fwrite(Data.data(), 1, Data.size(), file.get()) == Data.size();
-    ok = file && std::fclose(file.release()) == 0 && ok;
-    if (!ok)
-        Error = "cannot write \"" + Name + "\": " + std::strerror(errno);
-    return ok;
+    return WriteFileAtomically(Name, Data, Error);
 }
 
 // scramble and unscramble are the same XOR with the keystream.
@@ -109,30 +113,51 @@ int Convert(const std::string& In, const std::string& Out) {
     return kExitOk;
 }
 
-int Show(const std::string& Name, bool Json) {
+int Show(const std::string& Name, bool Json, int CodePage) {
     std::string data, error;
     if (!ReadInput(Name, data, error))
         return Fail(error);
     TLanguageFile file;
     if (!file.LoadFromFile(Name))
         return Fail("cannot read \"" + Name + "\"");
-    return WriteOut(Json ? ShowJson(file) : ShowText(file)) ? kExitOk
-                                                            : Fail("cannot write the listing");
+    try {
+        CodePage = DisplayCodePage(file, CodePage);
+    } catch (const ESetupError& E) {
+        return Fail(Name + ": " + E.what());
+    }
+    return WriteOut(Json ? ShowJson(file, CodePage) : ShowText(file, CodePage))
+               ? kExitOk
+               : Fail("cannot write the listing");
 }
 
-int Check(const std::string& PackFolder, bool Json) {
-    const TCheckReport report = CheckPack(PackFolder);
+int Check(const std::string& PackFolder, bool Json, int CodePage) {
+    if (CodePage != 0 && !IsSupportedCodePage(CodePage))
+        return Fail("code page " + std::to_string(CodePage) +
+                    " is not supported (874 and 1250 to 1258 are)");
+    const TCheckReport report = CheckPack(PackFolder, CodePage);
     if (!WriteOut(Json ? ReportJson(report) : ReportText(report)))
         return Fail("cannot write the findings");
     return report.Count(TSeverity::Error) > 0 ? kExitPackFails : kExitOk;
 }
 
-// A language file's text: unscrambled unless its name ends in ".txt".
+// A language file's text: unscrambled unless its name ends in ".txt". An empty file is an empty
+// language file; a text that gives neither a language name nor any item is no language file
+// (a plain file named ".lang" reads as garbage), which the wizard would refuse as damaged.
 bool ReadLanguageBytes(const std::string& Name, std::string& Data, std::string& Error) {
     if (!ReadInput(Name, Data, Error))
         return false;
-    if (!IsPlainLanguageFile(Name))
+    const bool plain = IsPlainLanguageFile(Name);
+    if (!plain)
         ApplyKeystream(Data);
+    if (Data.empty())
+        return true;
+    TLanguageFile file;
+    file.LoadFromText(std::string_view(Data).substr(0, Data.find('\0')));
+    if (file.LanguageName.empty() && file.Count() == 0) {
+        Error = Name + ": not a language file: it gives neither a language name nor any item" +
+                (plain ? "" : " (read as scrambled, since its name does not end in \".txt\")");
+        return false;
+    }
     return true;
 }
 
@@ -159,6 +184,16 @@ std::string RevisionDate() {
     return text;
 }
 
+// The number of "--codepage N"; false when it is none.
+bool CodePageArgument(const std::string& Value, int& CodePage) {
+    char* end = nullptr;
+    const long number = std::strtol(Value.c_str(), &end, 10);
+    if (Value.empty() || *end != '\0' || number <= 0 || number > 65535)
+        return false;
+    CodePage = static_cast<int>(number);
+    return true;
+}
+
 // "--codepage N" and "--language CODE" among the arguments from First on; the others go to
 // Names. False for an option without a value, a code page that is no number, or an option
 // that the command does not take.
@@ -166,12 +201,8 @@ bool PoArguments(const std::vector<std::string>& Args, bool LanguageAllowed,
                  std::vector<std::string>& Names, int& CodePage, std::string& Language) {
     for (std::size_t i = 1; i < Args.size(); ++i) {
         if (Args[i] == "--codepage" && i + 1 < Args.size()) {
-            const std::string& value = Args[++i];
-            char* end = nullptr;
-            const long number = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || number <= 0 || number > 65535)
+            if (!CodePageArgument(Args[++i], CodePage))
                 return false;
-            CodePage = static_cast<int>(number);
         } else if (LanguageAllowed && Args[i] == "--language" && i + 1 < Args.size()) {
             Language = Args[++i];
         } else if (Args[i].rfind("--", 0) == 0) {
@@ -183,9 +214,11 @@ bool PoArguments(const std::vector<std::string>& Args, bool LanguageAllowed,
     return true;
 }
 
+// export-po and export-pot (Template). Out "-": the PO text alone to standard output.
 int ExportPoFile(const std::string& In, const std::string& Out, int CodePage,
-                 const std::string& Language) {
-    if (SameFile(In, Out))
+                 const std::string& Language, bool Template) {
+    const bool toOutput = Out == "-";
+    if (!toOutput && SameFile(In, Out))
         return Fail("will not write over the input file \"" + In + "\"");
     std::string data, error;
     if (!ReadLanguageBytes(In, data, error))
@@ -199,15 +232,18 @@ int ExportPoFile(const std::string& In, const std::string& Out, int CodePage,
     options.ProjectName = ExtractFileName(In);
 #endif
     options.RevisionDate = RevisionDate();
+    options.Template = Template;
     TPoExport exported;
     try {
         exported = ExportPo(data, options);
     } catch (const ESetupError& E) {
         return Fail(In + ": " + E.what());
     }
+    if (toOutput)
+        return WriteOut(exported.Po) ? kExitOk : Fail("cannot write the PO file");
     if (!WriteOutput(Out, exported.Po, error))
         return Fail(error);
-    if (exported.Language.empty())
+    if (exported.Language.empty() && !Template)
         std::fputs("langpack: warning: no language code is known for the language name; the "
                    "PO header's Language stays empty (give --language CODE)\n",
                    stderr);
@@ -222,14 +258,21 @@ int ImportPoFile(const std::string& Po, const std::string& Template, const std::
     for (const std::string* input : {&Po, &Template})
         if (SameFile(*input, Out))
             return Fail("will not write over the input file \"" + *input + "\"");
-    std::string po, data, error;
-    if (!ReadInput(Po, po, error) || !ReadLanguageBytes(Template, data, error))
+    // The PO file stays in the block it is read into: a large one is held once.
+    TByteBlock po;
+    unsigned long code = 0;
+    if (!ReadFileBytes(Po, po, code))
+        return Fail("cannot read \"" + Po + "\": " + SysErrorMessage(code));
+    std::string data, error;
+    if (!ReadLanguageBytes(Template, data, error))
         return Fail(error);
     TPoImport imported;
     try {
-        imported = ImportPo(po, data, CodePage);
+        imported = ImportPo(po.View(), data, CodePage);
     } catch (const EPoError& E) {
-        return Fail(Po + ":" + std::to_string(E.Line) + ": " + E.Reason);
+        return Fail(Po + ":" + std::to_string(E.Line) +
+                    (E.Column > 0 ? ":" + std::to_string(E.Column) : std::string()) + ": " +
+                    E.Reason);
     } catch (const ESetupError& E) {
         return Fail(Template + ": " + E.what());
     } catch (const std::logic_error& E) {
@@ -240,11 +283,23 @@ int ImportPoFile(const std::string& Po, const std::string& Template, const std::
                     ": warning: " + warning.Text + '\n')
                        .c_str(),
                    stderr);
+    if (imported.MoreWarnings > 0)
+        std::fputs(("langpack: " + Po + ": warning: " + std::to_string(imported.MoreWarnings) +
+                    " more warning" + (imported.MoreWarnings == 1 ? "" : "s") + " not shown\n")
+                       .c_str(),
+                   stderr);
     std::string bytes = std::move(imported.LanguageBytes);
     if (!IsPlainLanguageFile(Out))
         ApplyKeystream(bytes);
     if (!WriteOutput(Out, bytes, error))
         return Fail(error);
+    if (imported.Entries == 0) {
+        std::fputs(("langpack: " + Po + ": warning: the PO file has no entries; \"" + Out +
+                    "\" is the template as it is\n")
+                       .c_str(),
+                   stderr);
+        return kExitNothingTaken;
+    }
     TLanguageFile file;
     file.LoadFromFile(Out);
     return WriteOut(std::to_string(imported.Taken) + (imported.Taken == 1 ? " entry" : " entries") +
@@ -256,19 +311,27 @@ int ImportPoFile(const std::string& Po, const std::string& Template, const std::
                : Fail("cannot write the counts");
 }
 
-// "show" and "check" take one name and optionally --json, before or after it.
-bool OneNameAndJson(const std::vector<std::string>& Args, std::string& Name, bool& Json) {
-    if (Args.size() == 2 && Args[1] != "--json") {
-        Name = Args[1];
-        Json = false;
-        return true;
+// "show", "check" and "stats" take one name and optionally --json, and show and check
+// --codepage N, in any order. False for anything else.
+bool OneNameAndOptions(const std::vector<std::string>& Args, bool CodePageAllowed,
+                       std::string& Name, bool& Json, int& CodePage) {
+    int names = 0;
+    Json = false;
+    CodePage = 0;
+    for (std::size_t i = 1; i < Args.size(); ++i) {
+        if (Args[i] == "--json" && !Json) {
+            Json = true;
+        } else if (CodePageAllowed && Args[i] == "--codepage" && i + 1 < Args.size() &&
+                   CodePage == 0) {
+            if (!CodePageArgument(Args[++i], CodePage))
+                return false;
+        } else if (Args[i].rfind("--", 0) == 0 || names++ > 0) {
+            return false;
+        } else {
+            Name = Args[i];
+        }
     }
-    if (Args.size() == 3 && (Args[1] == "--json") != (Args[2] == "--json")) {
-        Name = Args[1] == "--json" ? Args[2] : Args[1];
-        Json = true;
-        return true;
-    }
-    return false;
+    return names == 1;
 }
 } // namespace
 
@@ -294,20 +357,30 @@ int main(int argc, char** argv) {
     }
     std::string name;
     bool json = false;
+    int codePage = 0;
     if (command == "show") {
-        if (!OneNameAndJson(args, name, json))
-            return Usage("show takes one file and optionally --json");
-        return Show(name, json);
+        if (!OneNameAndOptions(args, true, name, json, codePage))
+            return Usage("show takes one file and optionally --json and --codepage N");
+        return Show(name, json, codePage);
     }
     if (command == "check") {
-        if (!OneNameAndJson(args, name, json))
-            return Usage("check takes one pack folder and optionally --json");
-        return Check(name, json);
+        if (!OneNameAndOptions(args, true, name, json, codePage))
+            return Usage("check takes one pack folder and optionally --json and --codepage N");
+        return Check(name, json, codePage);
     }
     if (command == "stats") {
-        if (!OneNameAndJson(args, name, json))
+        if (!OneNameAndOptions(args, false, name, json, codePage))
             return Usage("stats takes one file and optionally --json");
         return Stats(name, json);
+    }
+    if (command == "export-pot") {
+        std::vector<std::string> names;
+        int codePage = 0;
+        std::string language;
+        if (!PoArguments(args, false, names, codePage, language) || names.size() != 2)
+            return Usage("export-pot takes a language file, a POT file and optionally "
+                         "--codepage N");
+        return ExportPoFile(names[0], names[1], codePage, language, true);
     }
     if (command == "export-po" || command == "import-po") {
         const bool exporting = command == "export-po";
@@ -321,7 +394,7 @@ int main(int argc, char** argv) {
                                    : "import-po takes a PO file, a template and an output file, "
                                      "and optionally --codepage N");
         if (exporting)
-            return ExportPoFile(names[0], names[1], codePage, language);
+            return ExportPoFile(names[0], names[1], codePage, language, false);
         return ImportPoFile(names[0], names[1], names[2], codePage);
     }
     return Usage("unknown command \"" + command + "\"");
