@@ -46,13 +46,14 @@ std::string BundlePayload(const std::vector<TBundleFile>& Files) {
     return payload;
 }
 
-std::string BundleImage(std::string_view Setup, const std::vector<TBundleFile>& Files) {
-    const TMemorySource source(Setup, "Setup.exe");
+std::string BundleImage(std::string_view Setup, const std::string& SetupName,
+                        const std::vector<TBundleFile>& Files) {
+    const TMemorySource source(Setup, SetupName);
     if (ReadPeLayout(source).CertificateSize > 0)
-        throw ESetupError("\"Setup.exe\" is signed: bundle the unsigned program, then sign the "
-                          "bundle.");
+        throw ESetupError("\"" + SetupName +
+                          "\" is signed: bundle the unsigned program, then sign the bundle.");
     if (ReadBundlePayload(source).Present)
-        throw ESetupError("\"Setup.exe\" carries a pack already.");
+        throw ESetupError("\"" + SetupName + "\" carries a pack already.");
     const std::string payload = BundlePayload(Files);
     std::string image(Setup);
     image.append((kSignatureAlignment - (Setup.size() + payload.size()) % kSignatureAlignment) %

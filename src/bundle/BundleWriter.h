@@ -14,8 +14,9 @@ struct TBundleFile {
 // the reader refuses (BundlePathProblem) or is given twice.
 std::string BundlePayload(const std::vector<TBundleFile>& Files);
 
-// Setup followed by zero bytes and the payload of Files, the whole a multiple of 8 bytes long.
-// The same input gives the same bytes. Throws ESetupError when Setup is no PE image, is signed
-// (a signature must cover the payload, so the bundle is signed, not its program) or already
-// carries a payload.
-std::string BundleImage(std::string_view Setup, const std::vector<TBundleFile>& Files);
+// Setup (the program read from the file SetupName) followed by zero bytes and the payload of
+// Files, the whole a multiple of 8 bytes long. The same input gives the same bytes. Throws
+// ESetupError naming SetupName when it is no PE image, is signed (a signature must cover the
+// payload, so the bundle is signed, not its program) or already carries a payload.
+std::string BundleImage(std::string_view Setup, const std::string& SetupName,
+                        const std::vector<TBundleFile>& Files);

@@ -30,9 +30,9 @@ std::vector<std::uint8_t> Bytes(const TByteSource& Source, std::uint64_t Offset,
 } // namespace
 
 TPeLayout ReadPeLayout(const TByteSource& Source) {
-    const std::vector<std::uint8_t> dos = Bytes(Source, 0, 64, "DOS header");
-    if (dos[0] != 'M' || dos[1] != 'Z')
+    if (Source.Size() < 2 || Bytes(Source, 0, 2, "") != std::vector<std::uint8_t>{'M', 'Z'})
         NoImage(Source, "it does not begin with \"MZ\".");
+    const std::vector<std::uint8_t> dos = Bytes(Source, 0, 64, "DOS header");
     const std::uint64_t pe = Read32(&dos[0x3C]);
     const std::vector<std::uint8_t> coff = Bytes(Source, pe, 24, "PE header");
     if (coff[0] != 'P' || coff[1] != 'E' || coff[2] != 0 || coff[3] != 0)

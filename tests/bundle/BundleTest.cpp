@@ -6,6 +6,7 @@
 #include "bundle/BundleWriter.h"
 #include "bundle/PeLayout.h"
 #include "common/Sha256.h"
+#include "support/PeImage.h"
 
 #include <gtest/gtest.h>
 
@@ -21,50 +22,6 @@ void PrintTo(const TBundleFile& File, std::ostream* Out) {
 }
 
 namespace {
-void Put(std::string& Bytes, std::size_t At, std::uint64_t Value, int Size) {
-    for (int i = 0; i < Size; ++i)
-        Bytes[At + i] = static_cast<char>(Value >> (8 * i) & 0xFF);
-}
-
-// A PE image of one section (512 bytes of data at 0x200), 32-bit or 64-bit; with Symbols, a
-// COFF symbol table of two symbols and a string table of 10 bytes after the section, as an
-// image that is not stripped has.
-std::string Image(bool Wide, bool Symbols = false) {
-    const std::size_t optionalSize = Wide ? 240 : 224;
-    std::string image(0x400, '\0');
-    image[0] = 'M';
-    image[1] = 'Z';
-    Put(image, 0x3C, 0x40, 4);
-    image.replace(0x40, 4, std::string("PE\0\0", 4));
-    Put(image, 0x46, 1, 2); // sections
-    Put(image, 0x54, optionalSize, 2);
-    const std::size_t optional = 0x58;
-    Put(image, optional, Wide ? 0x20B : 0x10B, 2);
-    Put(image, optional + (Wide ? 108 : 92), 16, 4); // data directories
-    const std::size_t section = optional + optionalSize;
-    Put(image, section + 16, 0x200, 4);
-    Put(image, section + 20, 0x200, 4);
-    for (std::size_t i = 0x200; i < 0x400; ++i)
-        image[i] = static_cast<char>(i);
-    if (Symbols) {
-        Put(image, 0x4C, 0x400, 4);
-        Put(image, 0x50, 2, 4);
-        image += std::string(36, 'S');
-        std::string strings(10, 's');
-        Put(strings, 0, 10, 4);
-        image += strings;
-    }
-    return image;
-}
-
-// What a signature does to a file: its certificate table appended, the directory entry set.
-std::string Signed(std::string File, bool Wide) {
-    const std::size_t entry = 0x58 + (Wide ? 112 : 96) + 8 * 4;
-    Put(File, entry, File.size(), 4);
-    Put(File, entry + 4, 24, 4);
-    return File + std::string(24, 'C');
-}
-
 const std::vector<TBundleFile> kFiles = {
     {"setup.ini", "[Setup]\r\nDataDir=data\r\n"},
     {"data\\", ""},
@@ -130,22 +87,23 @@ std::string RawPayload(const std::vector<TBundleFile>& Files) {
 TEST(BundleTest, FilesComeBackFromBehindEveryKindOfImage) {
     for (const bool wide : {false, true})
         for (const bool symbols : {false, true}) {
-            const std::string image = Image(wide, symbols);
-            const std::string bundle = BundleImage(image, kFiles);
+            const std::string image = TestPeImage(wide, symbols);
+            const std::string bundle = BundleImage(image, "Setup.exe", kFiles);
             SCOPED_TRACE(std::string(wide ? "64-bit" : "32-bit") + (symbols ? ", symbols" : ""));
             EXPECT_EQ(bundle.compare(0, image.size(), image), 0);
             EXPECT_EQ(bundle.size() % 8, 0u);
-            EXPECT_EQ(BundleImage(image, kFiles), bundle); // the same bytes every time
+            EXPECT_EQ(BundleImage(image, "Setup.exe", kFiles), bundle); // the same bytes every time
             EXPECT_EQ(ReadBack(bundle), kFiles);
-            EXPECT_EQ(ReadBack(Signed(bundle, wide)), kFiles);
+            EXPECT_EQ(ReadBack(WithSignature(bundle, wide)), kFiles);
         }
 }
 
 TEST(BundleTest, AProgramWithoutPayloadHasNone) {
     for (const bool wide : {false, true}) {
-        const std::string image = Image(wide, true);
-        for (const std::string& file : {image, image + std::string(7, '\0'), Signed(image, wide),
-                                        Signed(image + std::string(4, '\0'), wide)}) {
+        const std::string image = TestPeImage(wide, true);
+        for (const std::string& file :
+             {image, image + std::string(7, '\0'), WithSignature(image, wide),
+              WithSignature(image + std::string(4, '\0'), wide)}) {
             const TMemorySource source(file, "Setup.exe");
             EXPECT_FALSE(ReadBundlePayload(source).Present) << file.size();
         }
@@ -153,8 +111,8 @@ TEST(BundleTest, AProgramWithoutPayloadHasNone) {
 }
 
 TEST(BundleTest, ADamagedPayloadIsRefused) {
-    const std::string image = Image(false);
-    const std::string bundle = BundleImage(image, kFiles);
+    const std::string image = TestPeImage(false);
+    const std::string bundle = BundleImage(image, "Setup.exe", kFiles);
     const std::size_t payload = bundle.size() - BundlePayload(kFiles).size();
     std::size_t tableAt = payload; // after the files' bytes
     for (const TBundleFile& file : kFiles)
@@ -186,7 +144,7 @@ TEST(BundleTest, ADamagedPayloadIsRefused) {
         {"bytes after the image", image + "junk", Damaged("it is cut short")},
         {"eight zero bytes after the image", image + std::string(8, '\0'),
          Damaged("it is cut short")},
-        {"signed, then cut", Signed(bundle, false).substr(0, bundle.size() + 10),
+        {"signed, then cut", WithSignature(bundle, false).substr(0, bundle.size() + 10),
          Damaged("it is cut short")},
     };
     for (const auto& c : cases)
@@ -227,25 +185,26 @@ TEST(BundleTest, ATableNamingAPathThatMustNotBeWrittenIsRefused) {
     };
     for (const auto& c : cases) {
         const std::string payload = RawPayload(c.Files);
-        const std::string image = Image(false);
+        const std::string image = TestPeImage(false);
         EXPECT_EQ(DamageOf(image + payload), Damaged(c.Error)) << c.Error;
     }
     // The writer refuses them too, before anything is written.
-    EXPECT_THROW(BundleImage(Image(false), {{"..\\x", "x"}}), ESetupError);
-    EXPECT_THROW(BundleImage(Image(false), {{"a", "x"}, {"A", "y"}}), ESetupError);
+    EXPECT_THROW(BundleImage(TestPeImage(false), "Setup.exe", {{"..\\x", "x"}}), ESetupError);
+    EXPECT_THROW(BundleImage(TestPeImage(false), "Setup.exe", {{"a", "x"}, {"A", "y"}}),
+                 ESetupError);
 }
 
 TEST(BundleTest, OnlyAnUnsignedProgramWithoutPayloadIsBundled) {
-    const std::string image = Image(true);
+    const std::string image = TestPeImage(true);
     const struct {
         const char* What;
         std::string Setup;
     } cases[] = {
-        {"signed", Signed(image, true)},
-        {"a bundle", BundleImage(image, kFiles)},
+        {"signed", WithSignature(image, true)},
+        {"a bundle", BundleImage(image, "Setup.exe", kFiles)},
         {"no program", "MZ but nothing else"},
     };
     for (const auto& c : cases)
-        EXPECT_THROW(BundleImage(c.Setup, kFiles), ESetupError) << c.What;
+        EXPECT_THROW(BundleImage(c.Setup, "Setup.exe", kFiles), ESetupError) << c.What;
 }
 } // namespace
