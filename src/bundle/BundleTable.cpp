@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <set>
 
 namespace {
@@ -162,17 +161,19 @@ TBundlePayload ReadBundlePayload(const TByteSource& Source) {
 }
 
 void ReadBundleEntry(const TByteSource& Source, const TBundleEntry& Entry,
+                     std::vector<char>& Buffer,
                      const std::function<void(const char* Bytes, std::size_t Size)>& Take) {
     // Pieces of 1 MB: few calls, and a buffer that stays in the cache of the processor.
-    constexpr std::size_t kPiece = 1 << 20;
-    const std::unique_ptr<char[]> buffer(new char[kPiece]);
+    constexpr std::uint64_t kPiece = 1 << 20;
+    if (Buffer.size() < std::min(kPiece, Entry.Size))
+        Buffer.resize(static_cast<std::size_t>(std::min(kPiece, Entry.Size)));
     TSha256 digest;
     for (std::uint64_t done = 0; done < Entry.Size;) {
-        const std::size_t piece =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, Entry.Size - done));
-        Source.ReadAt(Entry.Offset + done, buffer.get(), piece);
-        digest.Update(buffer.get(), piece);
-        Take(buffer.get(), piece);
+        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(
+            std::min<std::uint64_t>(kPiece, Buffer.size()), Entry.Size - done));
+        Source.ReadAt(Entry.Offset + done, Buffer.data(), piece);
+        digest.Update(Buffer.data(), piece);
+        Take(Buffer.data(), piece);
         done += piece;
     }
     if (digest.Final() != Entry.Digest)

@@ -45,7 +45,9 @@ TBundlePayload ReadBundlePayload(const TByteSource& Source);
 // dot or a blank; at most 259 characters.
 std::string BundlePathProblem(const std::string& Path);
 
-// Reads the bytes of a file entry from Source and gives them to Take piece by piece; throws
+// Reads the bytes of a file entry from Source and gives them to Take piece by piece, through
+// Buffer, which the calls share so that its memory is touched once (it grows to 1 MB); throws
 // EBundleDamaged after the last piece when their digest is not the entry's.
 void ReadBundleEntry(const TByteSource& Source, const TBundleEntry& Entry,
+                     std::vector<char>& Buffer,
                      const std::function<void(const char* Bytes, std::size_t Size)>& Take);

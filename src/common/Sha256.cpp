@@ -1,5 +1,7 @@
 #include "common/Sha256.h"
 
+#include "common/Sha256Ni.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,11 +21,23 @@ inline std::uint32_t Rotr(std::uint32_t X, int N) {
 }
 } // namespace
 
-TSha256::TSha256()
-    : FState{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+TSha256::TSha256(bool Portable)
+    : FAccelerated(!Portable &&
+                   [] {
+                       static const bool has = HasSha256Instructions();
+                       return has;
+                   }()),
+      FState{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
 
 void TSha256::Compress(const std::uint8_t* Blocks, std::size_t Count) {
+    if (FAccelerated)
+        Sha256NiCompress(FState, Blocks, Count);
+    else
+        CompressPortable(Blocks, Count);
+}
+
+void TSha256::CompressPortable(const std::uint8_t* Blocks, std::size_t Count) {
     for (; Count > 0; --Count, Blocks += 64) {
         std::uint32_t w[64];
         for (int i = 0; i < 16; ++i)

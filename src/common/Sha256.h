@@ -11,13 +11,16 @@ using TSha256Digest = std::array<std::uint8_t, 32>;
 
 class TSha256 {
   public:
-    TSha256();
+    // Portable: the portable code even where the processor has SHA instructions (for tests).
+    explicit TSha256(bool Portable = false);
     void Update(const void* Data, std::size_t Size);
     // The digest of everything fed so far; the object is then spent (start a new one).
     TSha256Digest Final();
 
   private:
     void Compress(const std::uint8_t* Blocks, std::size_t Count);
+    void CompressPortable(const std::uint8_t* Blocks, std::size_t Count);
+    bool FAccelerated;
     std::uint32_t FState[8];
     std::uint8_t FBuffer[64];
     std::size_t FBuffered = 0;

@@ -5,16 +5,23 @@
 
 #include <windows.h>
 
+#include <set>
+#include <vector>
+
 namespace {
 [[noreturn]] void CannotCreate(const char* What, const std::string& Path, DWORD Code) {
     throw ESetupError(std::string("Cannot create ") + What + " \"" + Path + "\". " +
                       SysErrorMessage(Code));
 }
 
-// The folders on the way to Relative below Folder that are not there yet.
-void CreateParents(const std::string& Folder, const std::string& Relative) {
+// The folders on the way to Relative below Folder that are not in Made yet (each a call to the
+// file system less per file).
+void CreateParents(const std::string& Folder, const std::string& Relative,
+                   std::set<std::string>& Made) {
     for (std::size_t slash = Relative.find('\\'); slash != std::string::npos;
          slash = Relative.find('\\', slash + 1)) {
+        if (!Made.insert(Relative.substr(0, slash)).second)
+            continue;
         const std::string path = Folder + Relative.substr(0, slash);
         if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
             CannotCreate("folder", path, GetLastError());
@@ -24,8 +31,10 @@ void CreateParents(const std::string& Folder, const std::string& Relative) {
 
 void ExtractPack(const TByteSource& Source, const TBundlePayload& Payload,
                  const std::string& Folder) {
+    std::vector<char> buffer;
+    std::set<std::string> made;
     for (const TBundleEntry& entry : Payload.Entries) {
-        CreateParents(Folder, entry.Path);
+        CreateParents(Folder, entry.Path, made);
         if (entry.IsFolder())
             continue;
         const std::string path = Folder + entry.Path;
@@ -33,7 +42,7 @@ void ExtractPack(const TByteSource& Source, const TBundlePayload& Payload,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.Valid())
             CannotCreate("file", path, GetLastError());
-        ReadBundleEntry(Source, entry, [&](const char* Bytes, std::size_t Size) {
+        ReadBundleEntry(Source, entry, buffer, [&](const char* Bytes, std::size_t Size) {
             DWORD written = 0;
             if (!WriteFile(file.Get(), Bytes, static_cast<DWORD>(Size), &written, nullptr) ||
                 written != Size)

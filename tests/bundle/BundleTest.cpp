@@ -37,9 +37,10 @@ std::vector<TBundleFile> ReadBack(const std::string& File) {
     const TBundlePayload payload = ReadBundlePayload(source);
     EXPECT_TRUE(payload.Present);
     std::vector<TBundleFile> files;
+    std::vector<char> buffer;
     for (const TBundleEntry& entry : payload.Entries) {
         std::string bytes;
-        ReadBundleEntry(source, entry,
+        ReadBundleEntry(source, entry, buffer,
                         [&](const char* Bytes, std::size_t Size) { bytes.append(Bytes, Size); });
         files.push_back({entry.Path, bytes});
     }

@@ -1,13 +1,22 @@
-// SHA-256 against the examples of FIPS 180 and the NIST test vectors.
+// SHA-256 against the examples of FIPS 180 and the NIST test vectors, through the portable code
+// and through the processor's SHA instructions where it has them.
 
 #include "common/Sha256.h"
+#include "common/Sha256Ni.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
+TSha256Digest DigestOf(std::string_view Message, bool Portable) {
+    TSha256 hash(Portable);
+    hash.Update(Message.data(), Message.size());
+    return hash.Final();
+}
+
 TEST(Sha256Test, KnownVectors) {
     const struct {
         std::string Message;
@@ -27,8 +36,11 @@ TEST(Sha256Test, KnownVectors) {
         {std::string(55, 'x'), "d5e285683cd4efc02d021a5c62014694958901005d6f71e89e0989fac77e4072"},
         {std::string(56, 'x'), "04c26261370ee7541549d16dee320c723e3fd14671e66a099afe0a377c16888e"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(DigestHex(Sha256(c.Message)), c.Digest) << c.Message.size() << " bytes";
+    for (const bool portable : {true, false})
+        for (const auto& c : cases)
+            EXPECT_EQ(DigestHex(DigestOf(c.Message, portable)), c.Digest)
+                << c.Message.size() << " bytes, " << (portable ? "portable" : "instructions");
+    std::printf("SHA instructions: %s\n", HasSha256Instructions() ? "yes" : "no");
 }
 
 TEST(Sha256Test, PiecesOfAnySizeGiveTheDigestOfTheWhole) {
@@ -37,7 +49,7 @@ TEST(Sha256Test, PiecesOfAnySizeGiveTheDigestOfTheWhole) {
         message += static_cast<char>(i * 7 + i / 13);
     const TSha256Digest whole = Sha256(message);
     for (const std::size_t piece : {1u, 3u, 63u, 64u, 65u, 127u, 999u}) {
-        TSha256 hash;
+        TSha256 hash(piece % 2 == 1);
         for (std::size_t at = 0; at < message.size(); at += piece)
             hash.Update(message.data() + at, std::min(piece, message.size() - at));
         EXPECT_EQ(hash.Final(), whole) << piece;

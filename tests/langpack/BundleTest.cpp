@@ -43,9 +43,10 @@ class BundleTest : public ::testing::Test {
     static std::vector<TEntry> Entries(const std::string& Bundle) {
         const TFileSource source(Bundle);
         std::vector<TEntry> entries;
+        std::vector<char> buffer;
         for (const TBundleEntry& entry : ReadBundlePayload(source).Entries) {
             std::string bytes;
-            ReadBundleEntry(source, entry, [&](const char* Bytes, std::size_t Size) {
+            ReadBundleEntry(source, entry, buffer, [&](const char* Bytes, std::size_t Size) {
                 bytes.append(Bytes, Size);
             });
             entries.push_back({entry.Path, bytes});
