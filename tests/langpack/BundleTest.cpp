@@ -59,8 +59,8 @@ class BundleTest : public ::testing::Test {
 
 TEST_F(BundleTest, ThePacksFilesFollowTheProgramTheSameEveryTime) {
     const std::string out = FOut / "German.exe";
-    const TRunResult check = Run({"check", FPack / ""});
-    const TRunResult result = Run({"bundle", FPack / "", out, "--setup", FSetup});
+    const TRunResult check = Run({"check", FPack / "."});
+    const TRunResult result = Run({"bundle", FPack / ".", out, "--setup", FSetup});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Out, check.Out); // the warnings of check (texts not translated)
     EXPECT_NE(result.Out.find("warning: "), std::string::npos);
@@ -78,7 +78,7 @@ TEST_F(BundleTest, ThePacksFilesFollowTheProgramTheSameEveryTime) {
 
     // Again over the first: the same bytes, and no temporary file left beside it.
     WriteBytes(out, "an older bundle");
-    EXPECT_EQ(Run({"bundle", FPack / "", out, "--setup", FSetup}).ExitCode, 0);
+    EXPECT_EQ(Run({"bundle", FPack / ".", out, "--setup", FSetup}).ExitCode, 0);
     EXPECT_EQ(ReadBytes(out), bundle);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FOut / ""),
                             std::filesystem::directory_iterator()),
@@ -86,8 +86,8 @@ TEST_F(BundleTest, ThePacksFilesFollowTheProgramTheSameEveryTime) {
 
     // A bundle written into the pack folder leaves itself out the next time.
     const std::string inside = FPack / "German.exe";
-    EXPECT_EQ(Run({"bundle", FPack / "", inside, "--setup", FSetup}).ExitCode, 0);
-    EXPECT_EQ(Run({"bundle", FPack / "", inside, "--setup", FSetup}).ExitCode, 0);
+    EXPECT_EQ(Run({"bundle", FPack / ".", inside, "--setup", FSetup}).ExitCode, 0);
+    EXPECT_EQ(Run({"bundle", FPack / ".", inside, "--setup", FSetup}).ExitCode, 0);
     EXPECT_EQ(ReadBytes(inside), bundle);
 }
 
@@ -96,16 +96,16 @@ TEST_F(BundleTest, NothingIsWrittenForAPackWithAnErrorOrAProgramThatCannotCarryI
     WriteBytes(out, "an older bundle");
 
     std::filesystem::remove(FPack / "data/German.lang");
-    const TRunResult broken = Run({"bundle", FPack / "", out, "--setup", FSetup});
+    const TRunResult broken = Run({"bundle", FPack / ".", out, "--setup", FSetup});
     EXPECT_EQ(broken.ExitCode, 1);
-    EXPECT_EQ(broken.Out, Run({"check", FPack / ""}).Out);
+    EXPECT_EQ(broken.Out, Run({"check", FPack / "."}).Out);
     EXPECT_EQ(broken.Err, "langpack: the pack has errors: nothing bundled\n");
     EXPECT_EQ(ReadBytes(out), "an older bundle");
     Write("data/German.lang", Scrambled(LanguageText({"Deutsch", "Anna"})));
 
     const std::string signedSetup = FOut / "signed.exe", bundled = FOut / "bundled.exe";
     WriteBytes(signedSetup, WithSignature(TestPeImage(false), false));
-    ASSERT_EQ(Run({"bundle", FPack / "", bundled, "--setup", FSetup}).ExitCode, 0);
+    ASSERT_EQ(Run({"bundle", FPack / ".", bundled, "--setup", FSetup}).ExitCode, 0);
     const struct {
         std::string Setup, Error;
     } cases[] = {
@@ -116,14 +116,14 @@ TEST_F(BundleTest, NothingIsWrittenForAPackWithAnErrorOrAProgramThatCannotCarryI
                                   "\" is no Windows program: it does not begin with \"MZ\".\n"},
     };
     for (const auto& c : cases) {
-        const TRunResult result = Run({"bundle", FPack / "", out, "--setup", c.Setup});
+        const TRunResult result = Run({"bundle", FPack / ".", out, "--setup", c.Setup});
         EXPECT_EQ(result.ExitCode, 2) << c.Setup;
         EXPECT_EQ(result.Err, c.Error);
         EXPECT_EQ(ReadBytes(out), "an older bundle");
     }
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"bundle", FPack / ""},
-                                                 {"bundle", FPack / "", out, "--setup"},
-                                                 {"bundle", FPack / "", out, "--sign", FSetup}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"bundle", FPack / "."},
+                                                 {"bundle", FPack / ".", out, "--setup"},
+                                                 {"bundle", FPack / ".", out, "--sign", FSetup}}) {
         const TRunResult result = Run(args);
         EXPECT_EQ(result.ExitCode, 2);
         EXPECT_EQ(result.Err.rfind("langpack: bundle takes a pack folder", 0), 0u) << result.Err;
