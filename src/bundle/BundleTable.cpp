@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 namespace {
 constexpr std::size_t kMaxPath = 259;
@@ -77,21 +76,30 @@ std::vector<TBundleEntry> ParseTable(const TByteSource& Source,
 // Two entries of one name, or a file whose name another entry takes as its folder, cannot both
 // be written.
 void CheckNames(const TByteSource& Source, const std::vector<TBundleEntry>& Entries) {
-    std::set<std::string> names, folders;
+    std::vector<std::string> names, folders;
     for (const TBundleEntry& entry : Entries) {
         const std::string name =
             UpperAscii(entry.IsFolder() ? entry.Path.substr(0, entry.Path.size() - 1) : entry.Path);
-        if (!names.insert(name).second)
-            Damaged(Source, "it names \"" + entry.Path + "\" twice");
+        names.push_back(name);
         if (entry.IsFolder())
-            folders.insert(name);
+            folders.push_back(name);
         for (std::size_t slash = name.find('\\'); slash != std::string::npos;
              slash = name.find('\\', slash + 1))
-            folders.insert(name.substr(0, slash));
+            folders.push_back(name.substr(0, slash));
     }
-    for (const TBundleEntry& entry : Entries)
-        if (!entry.IsFolder() && folders.count(UpperAscii(entry.Path)) > 0)
-            Damaged(Source, "\"" + entry.Path + "\" is a file and a folder");
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+    if (twice != sorted.end()) {
+        // The second entry of that name, in the table's order.
+        const auto first = std::find(names.begin(), names.end(), *twice);
+        const auto second = std::find(first + 1, names.end(), *twice);
+        Damaged(Source, "it names \"" + Entries[second - names.begin()].Path + "\" twice");
+    }
+    std::sort(folders.begin(), folders.end());
+    for (std::size_t i = 0; i < Entries.size(); ++i)
+        if (!Entries[i].IsFolder() && std::binary_search(folders.begin(), folders.end(), names[i]))
+            Damaged(Source, "\"" + Entries[i].Path + "\" is a file and a folder");
 }
 } // namespace
 

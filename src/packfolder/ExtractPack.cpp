@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <set>
 #include <vector>
 
 namespace {
@@ -14,14 +13,10 @@ namespace {
                       SysErrorMessage(Code));
 }
 
-// The folders on the way to Relative below Folder that are not in Made yet (each a call to the
-// file system less per file).
-void CreateParents(const std::string& Folder, const std::string& Relative,
-                   std::set<std::string>& Made) {
+// The folders on the way to Relative below Folder, each made unless it is there.
+void CreateParents(const std::string& Folder, const std::string& Relative) {
     for (std::size_t slash = Relative.find('\\'); slash != std::string::npos;
          slash = Relative.find('\\', slash + 1)) {
-        if (!Made.insert(Relative.substr(0, slash)).second)
-            continue;
         const std::string path = Folder + Relative.substr(0, slash);
         if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
             CannotCreate("folder", path, GetLastError());
@@ -32,9 +27,14 @@ void CreateParents(const std::string& Folder, const std::string& Relative,
 void ExtractPack(const TByteSource& Source, const TBundlePayload& Payload,
                  const std::string& Folder) {
     std::vector<char> buffer;
-    std::set<std::string> made;
+    // The files of a folder follow each other: its folders are made once for all of them, not
+    // with a call to the file system per file.
+    std::string parent = "\\";
     for (const TBundleEntry& entry : Payload.Entries) {
-        CreateParents(Folder, entry.Path, made);
+        const std::string folder = entry.Path.substr(0, entry.Path.rfind('\\') + 1);
+        if (folder != parent)
+            CreateParents(Folder, entry.Path);
+        parent = folder;
         if (entry.IsFolder())
             continue;
         const std::string path = Folder + entry.Path;
