@@ -23,7 +23,8 @@ std::string TempFolder() {
     return AddBackslash(std::string(path, length));
 }
 
-// 16 hexadecimal digits that no other run computes: the clock, the process and the attempt.
+// 8 hexadecimal digits from the clock, the process and the attempt; short, so that the pack's
+// paths keep the room that langpack check leaves for the pack folder (64 characters).
 // The name need not be secret: CreateDirectory fails for a name that anyone took first.
 std::string RandomName(int Attempt) {
     LARGE_INTEGER counter;
@@ -35,7 +36,7 @@ std::string RandomName(int Attempt) {
         FILETIME Time;
     } seed{counter.QuadPart, GetCurrentProcessId(), GetTickCount(), Attempt, {}};
     GetSystemTimeAsFileTime(&seed.Time);
-    return DigestHex(Sha256({reinterpret_cast<const char*>(&seed), sizeof seed})).substr(0, 16);
+    return DigestHex(Sha256({reinterpret_cast<const char*>(&seed), sizeof seed})).substr(0, 8);
 }
 
 // The user's SID as text ("S-1-5-21-..."). Throws ESetupError.

@@ -15,7 +15,7 @@ constexpr const char* kPackFolderLock = "SetupPack.lock";
 
 class TTempPackFolder {
   public:
-    // Creates "<temporary folder>\SetupPack-<16 random hexadecimal digits>" (never a folder that
+    // Creates "<temporary folder>\SetupPack-<8 random hexadecimal digits>" (never a folder that
     // exists already) with a security descriptor that lets only the current user, SYSTEM and
     // the Administrators write to it, the lock file held open without sharing, and the empty
     // folder "pack" for the pack. Throws ESetupError naming the folder and the system's reason.
