@@ -3,10 +3,14 @@
 # that it issued): both ways of giving the key sign copies of the programs; each signature
 # verifies against that root and the signed programs keep their import table and load
 # configuration; a copy with one byte changed fails verification; a chain that does not lead to
-# the given root makes sign.sh fail and leaves the program unsigned.
-# Usage: sign-test.sh SOURCE_DIR OBJDUMP SETUP_EXE LANGPACK_EXE
+# the given root makes sign.sh fail and leaves the program unsigned. A bundle that langpack makes
+# (run through RUNNER, the build's Wine) signs the same way: the signature covers its pack, so a
+# byte changed in the pack fails verification, and the signed bundle still installs its pack.
+# Usage: sign-test.sh SOURCE_DIR OBJDUMP SETUP_EXE LANGPACK_EXE RUNNER...
 set -euo pipefail
 source_dir=$(realpath "$1") objdump=$2 setup=$(realpath "$3") langpack=$(realpath "$4")
+shift 4
+runner=("$@")
 sign=$source_dir/scripts/sign.sh
 
 work=$(mktemp -d)
@@ -75,6 +79,46 @@ for program in $(programs pem) $(programs p12); do
     cmp -s "$program" changed.exe && fail "the byte was not changed"
     verifies changed.exe && fail "$program with one byte changed still verifies"
 done
+
+# A bundle of a small pack, signed; changed in its pack, it no longer verifies.
+winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
+mkdir -p pack/data host
+printf '[Setup]\r\nDataDir=data\r\n' >pack/setup.ini
+printf ':Deutsch\r\n:Anna\r\n' >German.txt
+status=0
+"${runner[@]}" "$langpack" scramble "$(winpath German.txt)" "$(winpath pack/data/German.lang)" \
+    >runner.log 2>&1 || status=$?
+if [ "$status" = 77 ]; then
+    echo "sign_test: bundle part skipped: $(tail -n 1 runner.log)"
+elif [ "$status" != 0 ]; then
+    cat runner.log; fail "langpack scramble through ${runner[*]}"
+elif ! "${runner[@]}" "$langpack" bundle "$(winpath pack)" "$(winpath bundle.exe)" \
+    --setup "$(winpath "$setup")" >bundle.log 2>&1; then
+    cat bundle.log; fail "langpack bundle"
+else
+    cp bundle.exe unsigned-bundle.exe
+    if ! "$sign" --ca root.pem --file bundle.exe leaf.pem leaf.key >sign.log 2>&1; then
+        cat sign.log; fail "sign.sh --file bundle.exe"
+    fi
+    verifies bundle.exe || fail "the signed bundle does not verify against the root"
+    cmp -s unsigned-bundle.exe bundle.exe && fail "the bundle was not signed"
+    # Its pack's last byte (the table's digest) lies right before the certificate table.
+    unsigned_size=$(stat -c %s unsigned-bundle.exe)
+    for offset in $((unsigned_size - 1)) $((unsigned_size - 200)); do
+        cp bundle.exe changed.exe
+        byte=$(od -An -tu1 -j "$offset" -N 1 changed.exe | tr -d ' ')
+        printf "$(printf '\\%03o' $(((byte + 1) % 256)))" |
+            dd of=changed.exe bs=1 seek="$offset" conv=notrunc status=none
+        verifies changed.exe && fail "the bundle with its pack's byte $offset changed still verifies"
+    done
+    # The signed bundle finds its pack behind the image, before the signature, and installs it.
+    status=0
+    "${runner[@]}" "$PWD/bundle.exe" /VERYSILENT /SUPPRESSMSGBOXES "/DIR=$(winpath host)" \
+        "/LOG=$(winpath install.log)" >runner.log 2>&1 || status=$?
+    [ "$status" = 0 ] || { cat runner.log install.log; fail "the signed bundle exited with $status"; }
+    cmp -s pack/data/German.lang host/German.lang ||
+        fail "the signed bundle did not install its language file"
+fi
 
 # The wrong password, and a chain that does not lead to the root given: failures, unsigned.
 copies wrong

@@ -9,17 +9,22 @@
 
 #include <vector>
 
-const std::string& AppDir() {
-    static const std::string dir = [] {
+const std::string& ProgramFile() {
+    static const std::string file = [] {
         std::vector<char> buffer(MAX_PATH);
         while (true) {
             const DWORD length =
                 GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
             if (length < buffer.size())
-                return ExtractFilePath(std::string(buffer.data(), length));
+                return std::string(buffer.data(), length);
             buffer.resize(buffer.size() * 2);
         }
     }();
+    return file;
+}
+
+const std::string& AppDir() {
+    static const std::string dir = ExtractFilePath(ProgramFile());
     return dir;
 }
 

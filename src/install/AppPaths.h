@@ -6,6 +6,8 @@
 
 #include <string>
 
+// The running program's file, with its full path; computed on first use.
+const std::string& ProgramFile();
 // Folder of the running program, ending in a backslash; computed on first use.
 const std::string& AppDir();
 

@@ -40,6 +40,10 @@ const TTextRowInfo kTextRows[] = {
      "An earlier installation into this folder did not finish, and not all of its changes could "
      "be taken back. Setup tries again when it installs.",
      TDefaultSource::BuiltIn, false},
+    // Shown when the pack is not there to translate it: in practice always the built-in text.
+    {"EXTRACTPACK", "SetupForm", "ExtractPackMessage",
+     "Setup.exe must be started from the pack's folder: extract all files of the pack first.",
+     TDefaultSource::BuiltIn, false},
 };
 static_assert(sizeof(kTextRows) / sizeof(kTextRows[0]) == kLastTextRow - kFirstTextRow + 1);
 

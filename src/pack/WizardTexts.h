@@ -42,9 +42,10 @@ enum TTextRow {
     kRowCancelRun,           // the question before a running installation is stopped and undone
     kRowRunTakenBack,        // the message when start-up has taken back a run that did not finish
     kRowRunNotTakenBack,     // the same when a step of taking it back failed
+    kRowExtractPack,         // the message when Setup.exe lies in a folder of its own, no pack
 };
 constexpr int kFirstTextRow = kRowManual;
-constexpr int kLastTextRow = kRowRunNotTakenBack;
+constexpr int kLastTextRow = kRowExtractPack;
 
 // Where a row's default text comes from.
 enum class TDefaultSource {

@@ -331,7 +331,8 @@ bool TSetupForm::LoadPack() {
         if (FStart.Log)
             FStart.Log->Add(Line, false);
     };
-    if (::LoadPack(FPack, LanguageFileName, log))
+    if (::LoadPack(FPack, FStart.PackDir.empty() ? AppDir() : FStart.PackDir, LanguageFileName,
+                   log))
         return true;
     ExitCode = kExitStartUpFailed;
     Application.Terminate();

@@ -47,6 +47,7 @@ struct TWizardStart {
     // Only the controls that page 1 shows or that its layout measures are made with the form;
     // CreateLaterPages makes the rest once page 1 is on the screen, so the window shows sooner.
     bool PagesAfterShow = false;
+    std::string PackDir; // the pack's folder, ending in a backslash; empty: the program's folder
 };
 
 class TSetupForm : public TForm, public TProgressSink {

@@ -18,9 +18,9 @@ bool IsUtf16(const TINIStringList& Ini) {
 }
 } // namespace
 
-bool LoadPack(TPack& Pack, std::string& LanguageFileName,
+bool LoadPack(TPack& Pack, const std::string& Folder, std::string& LanguageFileName,
               const std::function<void(const std::string&)>& Log) {
-    Pack.Folder = AppDir();
+    Pack.Folder = Folder;
     const std::string setupIni = Pack.Folder + "setup.ini";
     try {
         Pack.SetupIni.LoadFromFile(setupIni);

@@ -12,6 +12,7 @@
 #include "ui/Application.h"
 #include "wizard/LogFile.h"
 #include "wizard/MainUnit.h"
+#include "wizard/PackLocation.h"
 #include "wizard/PackStart.h"
 
 #include <exception>
@@ -78,11 +79,12 @@ TListedSets ListSets(const std::string& HostDir) {
 
 class TUnattendedRun {
   public:
-    TUnattendedRun(const TSetupOptions& Options, TLogFile& Log) : FOptions(Options), FLog(Log) {}
+    TUnattendedRun(const TSetupOptions& Options, TLogFile& Log, const std::string& PackDir)
+        : FOptions(Options), FLog(Log), FPackDir(PackDir) {}
 
     int Run() {
         std::string languageFileName;
-        if (!LoadPack(FPack, languageFileName,
+        if (!LoadPack(FPack, FPackDir, languageFileName,
                       [this](const std::string& Line) { FLog.Add(Line, false); }))
             return kExitStartUpFailed;
         if (!FindHostDir())
@@ -142,6 +144,7 @@ class TUnattendedRun {
         start.Log = &FLog;
         start.CloseWhenDone = FOptions.Mode == TMode::Silent;
         start.Undo = true;
+        start.PackDir = FPackDir;
         TSetupForm form(start);
         if (Application.Terminated)
             return form.ExitCode;
@@ -184,6 +187,7 @@ class TUnattendedRun {
         start.HostDir = &FHostDir;
         start.Log = &FLog;
         start.CloseWhenDone = true;
+        start.PackDir = FPackDir;
         TSetupForm form(start);
         if (Application.Terminated)
             return form.ExitCode;
@@ -204,6 +208,7 @@ class TUnattendedRun {
 
     const TSetupOptions& FOptions;
     TLogFile& FLog;
+    const std::string FPackDir;
     std::string FHostDir;
     TPack FPack;
 };
@@ -235,8 +240,15 @@ int RunWizard(TWizardStart Start) {
 
 int RunSetup(const std::string& CommandLine) {
     const std::vector<std::string> args = SplitCommandLine(CommandLine);
-    if (args.empty())
-        return RunWizard({});
+    // The pack of a bundle is extracted for the run and goes when it ends.
+    TPackLocation pack;
+    if (args.empty()) {
+        if (!FindPack(ProgramFile(), pack))
+            return kExitStartUpFailed;
+        TWizardStart start;
+        start.PackDir = pack.Folder;
+        return RunWizard(start);
+    }
 
     TSetupOptions options = ParseSetupOptions(args);
     TLogFile log;
@@ -261,11 +273,14 @@ int RunSetup(const std::string& CommandLine) {
             Application.ShowMessage(SetupHelpText(), MB_OK | MB_ICONINFORMATION);
         return kExitInstalled;
     }
+    if (!FindPack(ProgramFile(), pack))
+        return kExitStartUpFailed;
     if (options.Mode == TMode::Wizard && !options.Undo) {
         TWizardStart start;
         start.HostDir = options.HasDir ? &options.Dir : nullptr;
         start.Log = &log;
+        start.PackDir = pack.Folder;
         return RunWizard(start);
     }
-    return TUnattendedRun(options, log).Run();
+    return TUnattendedRun(options, log, pack.Folder).Run();
 }

@@ -111,7 +111,8 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         "PREFERENCES=S&4...\r\nPREFSETS=S&5...\r\nLANGUAGE=S&6...\r\nAUTHOR=S&7...\r\n"
         "PATHLABEL=S&8...\r\nITEMSLABEL=S&9...\r\nSELDIR=S&10...\r\nDONE=S&11\r\n"
         "COPY=S&12...\r\nSELECTALL=S&13...\r\nLANGFILEDAMAGED=S14\r\n"
-        "CANCELRUN=S&15...\r\nRUNTAKENBACK=S&16...\r\nRUNNOTTAKENBACK=S&17...\r\n";
+        "CANCELRUN=S&15...\r\nRUNTAKENBACK=S&16...\r\nRUNNOTTAKENBACK=S&17...\r\n"
+        "EXTRACTPACK=S&18...\r\n";
     const std::string items =
         ItemLines("TessalyForm", "HelpMenu.HelpUsersGuideItem", "", "L&1...") +
         ItemLines("SetupForm", "CopyTemplatesCheck", "", "L&2...") +
@@ -127,7 +128,8 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         ItemLines("Messages", "S-LANGUAGE FILE DAMAGED", "", "L14") +
         ItemLines("SetupForm", "CancelRunQuestion", "", "L&15...") +
         ItemLines("SetupForm", "RunTakenBackMessage", "", "L&16...") +
-        ItemLines("SetupForm", "RunNotTakenBackMessage", "", "L&17...");
+        ItemLines("SetupForm", "RunNotTakenBackMessage", "", "L&17...") +
+        ItemLines("SetupForm", "ExtractPackMessage", "", "L&18...");
     const struct {
         TTextRow Row;
         const char *FromSetup, *FromLanguageFile, *FromDefault;
@@ -153,6 +155,9 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         {kRowRunNotTakenBack, "S&17...", "L&17...",
          "An earlier installation into this folder did not finish, and not all of its changes "
          "could be taken back. Setup tries again when it installs."},
+        {kRowExtractPack, "S&18...", "L&18...",
+         "Setup.exe must be started from the pack's folder: extract all files of the pack "
+         "first."},
     };
     UseSetupIni(setupIni);
     UseLanguageFile(kHeader + items);

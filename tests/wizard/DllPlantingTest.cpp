@@ -4,8 +4,10 @@
 
 #include "WizardFixture.h"
 
+#include "bundle/BundleWriter.h"
 #include "install/AppPaths.h"
 #include "install/HostLocations.h"
+#include "packfolder/TempPackFolder.h"
 #include "support/WinTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +285,46 @@ TEST_P(TPlantedDllTest, SetupRunsStartUpFolderDialogAndInstallationWithoutPlante
     EXPECT_EQ(ModulesFromPack("Setup.exe"), std::vector<std::string>{});
     PostMessageA(close, BM_CLICK, 0, 0);
     EXPECT_EQ(WaitForExit(), 0u);
+    EXPECT_EQ(Markers(), std::vector<std::string>{});
+}
+
+// The pack of a bundle carries the copies too, beside setup.ini and in its data folder: none is
+// loaded from the folder it is extracted into, nor from beside the bundle.
+TEST_P(TPlantedDllTest, ABundleLoadsNoDllOfItsPack) {
+    std::vector<TBundleFile> files = {{"data\\", ""},
+                                      {"data\\German.lang", ReadFile(Pack + "data\\German.lang")},
+                                      {"data\\guide.txt", "guide"},
+                                      {"setup.ini", ReadFile(Pack + "setup.ini")}};
+    for (const char* name : kPlantedNames)
+        for (const char* folder : {"", "data\\"})
+            files.push_back({folder + std::string(name) + ".dll", ReadFile(MARKER_DLL_PATH)});
+    WriteFile(Pack + "German.exe", BundleImage(ReadFile(Pack + "Setup.exe"), "Setup.exe", files));
+    char temp[MAX_PATH + 1] = "";
+    const std::string packFolders =
+        std::string(temp, GetTempPathA(sizeof temp, temp)) + kPackFolderPrefix;
+
+    Start("\"" + Pack + "German.exe\"");
+    HWND form = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (form = TopWindow(FProcess.dwProcessId, "SetupForm")); }));
+    std::vector<std::string> fromPack;
+    for (const std::string& path : Modules())
+        if (lstrcmpiA(path.substr(0, packFolders.size()).c_str(), packFolders.c_str()) == 0)
+            fromPack.push_back(path);
+    EXPECT_EQ(fromPack, std::vector<std::string>{});
+    EXPECT_EQ(ModulesFromPack("German.exe"), std::vector<std::string>{});
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((packFolders + "*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    const std::string extracted =
+        packFolders.substr(0, packFolders.rfind('\\') + 1) + found.cFileName + "\\pack\\";
+    FindClose(search);
+    EXPECT_EQ(ReadFile(extracted + "data\\guide.txt"), "guide");
+    for (const char* name : kPlantedNames)
+        for (const char* folder : {"", "data\\"})
+            EXPECT_FALSE(FileExists(extracted + folder + name + ".dll.marker")) << name;
+    PostMessageA(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExit(), 5u); // closed before Finish
+    EXPECT_FALSE(FileExists(extracted));
     EXPECT_EQ(Markers(), std::vector<std::string>{});
 }
 

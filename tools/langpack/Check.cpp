@@ -361,8 +361,9 @@ class TPackCheck {
 
     void CheckTexts() {
         for (int number = kFirstTextRow; number <= kLastTextRow; ++number) {
-            // Shown only when the language file is of no use, which is an error of its own.
-            if (number == kRowLanguageFileDamaged)
+            // Shown only when the language file is of no use, which is an error of its own, or
+            // when Setup.exe lies without its pack, which no translation reaches.
+            if (number == kRowLanguageFileDamaged || number == kRowExtractPack)
                 continue;
             const TTextRowInfo& row = TextRow(static_cast<TTextRow>(number));
             std::string text;

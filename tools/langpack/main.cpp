@@ -3,6 +3,7 @@
 // who make language packs.
 
 #include "AtomicFile.h"
+#include "Bundle.h"
 #include "Check.h"
 #include "DisplayText.h"
 #include "SameFile.h"
@@ -58,12 +59,17 @@ const char* const kUsage =
     "                                        and msgmerge\n"
     "  langpack import-po IN.po TEMPLATE OUT [--codepage N]\n"
     "                                        TEMPLATE with the PO file's translations\n"
+    "  langpack bundle PACKFOLDER OUT.exe [--setup SETUP.EXE]\n"
+    "                                        the pack as one program: Setup.exe (the one\n"
+    "                                        beside langpack, or SETUP.EXE) with the pack\n"
+    "                                        after it; checks the pack first\n"
     "  langpack --help                       this text\n"
     "\n"
     "A file whose extension is \".txt\" (any letter case) is read as plain text, every other\n"
     "file as scrambled. Texts are shown in UTF-8, converted from the language's code page.\n"
     "check prints one line per finding (\"error: \" or \"warning: \"), then the totals of stats\n"
     "(\"info: \"); it exits with 1 when anything would fail at install time, else 0.\n"
+    "bundle prints the findings of check and bundles nothing when there is an error (exit 1).\n"
     "PO files are UTF-8. A language file's texts (show, check, export-po, import-po) are in\n"
     "the code page given, else the one that the header's font character set implies, else\n"
     "1252.\n"
@@ -381,6 +387,23 @@ int main(int argc, char** argv) {
             return Usage("export-pot takes a language file, a POT file and optionally "
                          "--codepage N");
         return ExportPoFile(names[0], names[1], codePage, language, true);
+    }
+    if (command == "bundle") {
+        std::vector<std::string> names;
+        std::string setup;
+        bool unknown = false;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--setup" && i + 1 < args.size() && setup.empty())
+                setup = args[++i];
+            else if (args[i].rfind("--", 0) == 0)
+                unknown = true;
+            else
+                names.push_back(args[i]);
+        }
+        if (unknown || names.size() != 2)
+            return Usage("bundle takes a pack folder, an output file and optionally --setup "
+                         "SETUP.EXE");
+        return BundlePack(names[0], names[1], setup.empty() ? SetupBesideLangpack() : setup);
     }
     if (command == "export-po" || command == "import-po") {
         const bool exporting = command == "export-po";
