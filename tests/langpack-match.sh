@@ -9,7 +9,7 @@
 set -euo pipefail
 source_dir=$1
 work=$2
-native=$3
+native=$(realpath -m "$3")
 shift 3
 runner=("$@")
 if [ ! -x "$native" ]; then
@@ -19,14 +19,16 @@ fi
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-cp -r "$source_dir/demo/pack" pack
 export SOURCE_DATE_EPOCH=1700000000 # PO-Revision-Date
 
-mkdir native windows
-cp -r pack native/pack
-cp -r pack windows/pack
-cp "$source_dir/demo/pack/data/German.txt" native/German.txt
-cp "$source_dir/demo/pack/data/German.txt" windows/German.txt
+# The demo pack as scripts/run.sh lays it out, its language file in Windows-1252; each tool
+# scrambles that file into its own copy of the pack.
+for side in native windows; do
+    mkdir "$side"
+    cp -r "$source_dir/demo/pack" "$side/pack"
+    rm "$side/pack/data/German.txt"
+    iconv -f UTF-8 -t CP1252 "$source_dir/demo/pack/data/German.txt" >"$side/German.txt"
+done
 
 # Runs one command with both tools, each in its own folder with the same files, and compares
 # what they printed and their exit codes. The Windows program's standard streams are in text
@@ -64,8 +66,10 @@ same_file() {
     fi
 }
 
-same scramble scramble German.txt German.lang
-same_file German.lang
+same scramble scramble German.txt pack/data/German.lang
+same_file pack/data/German.lang
+cp native/pack/data/German.lang native/German.lang
+cp windows/pack/data/German.lang windows/German.lang
 same unscramble unscramble German.lang Back.txt
 same_file Back.txt
 cmp -s native/Back.txt native/German.txt || { echo "FAIL the unscrambled file is not the input"; failed=1; }

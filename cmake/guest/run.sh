@@ -121,11 +121,7 @@ wine_job() {
             while IFS= read -r pair; do
             printf 'export %q\n' "$pair"
         done
-        printf 'source %q\n' "$project/cmake/wine-env.sh"
-        echo 'wine=/usr/lib/wine/wine'
-        echo 'export WINEARCH=win32'
-        printf 'wine_prefix_ready %q null\n' "/var/guest/prefix/$(basename "$prefix")"
-        printf 'exec "$wine"'
+        printf 'exec %q %q' "$project/cmake/guest/wine-job.sh" "$(basename "$prefix")"
         printf ' %q' "$@"
         echo
     } >"$job.tmp"
