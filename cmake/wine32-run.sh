@@ -2,7 +2,11 @@
 # Runs a 32-bit Windows program under the 32-bit Wine that wine32-prepare.sh lays out in the
 # build folder, in a 32-bit prefix of its own (cmake/wine-env.sh).
 # Usage: wine32-run.sh WINEDIR PREFIX PROGRAM [ARGS...]
-# Exits 77 (the windows32 tests' skip code) on a machine whose kernel runs no 32-bit programs.
+# On a machine whose kernel runs no 32-bit programs the program runs under the 32-bit Wine of the
+# emulated system of cmake/guest (the one that SETUP_GUEST_SESSION names, booted by
+# scripts/test.sh, else one booted for this program), with a timeout of SETUP_GUEST_TIMEOUT
+# seconds (870, inside the tests' 900). SETUP_GUEST=off exits 77 there instead, the windows32
+# tests' skip code.
 #
 # A Wine that cannot load a program may still exit 0, so a GoogleTest program (one given a
 # --gtest option) passes only when its own output carries GoogleTest's closing result line.
@@ -12,25 +16,31 @@ winedir=$1
 prefix=$2
 shift 2
 status=0
-"$here/wine32-prepare.sh" "$winedir" || status=$?
-[ "$status" -eq 0 ] || exit "$status"
-
-source "$here/wine-env.sh"
-wine_use_32bit "$winedir"
-wine_prefix_ready "$prefix" null
+said=$("$here/wine32-prepare.sh" "$winedir") || status=$?
+if [ "$status" -eq 77 ] && [ "${SETUP_GUEST:-}" != off ]; then
+    run=("$here/guest/run.sh" wine "${SETUP_GUEST_SESSION:--}" "$prefix" "${SETUP_GUEST_TIMEOUT:-870}")
+elif [ "$status" -ne 0 ]; then
+    [ -z "$said" ] || echo "$said"
+    exit "$status"
+else
+    source "$here/wine-env.sh"
+    wine_use_32bit "$winedir"
+    wine_prefix_ready "$prefix" null
+    run=("$wine")
+fi
 
 gtest=0
 for arg in "$@"; do
     case $arg in --gtest*) gtest=1 ;; esac
 done
 if [ "$gtest" -eq 0 ]; then
-    exec "$wine" "$@"
+    exec "${run[@]}" "$@"
 fi
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 set +e
-"$wine" "$@" 2>&1 | tee "$log"
+"${run[@]}" "$@" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
 if [ "$status" -ne 0 ]; then

@@ -8,6 +8,7 @@ packages=(
     libinih-dev libsimpleini-dev
     gettext # msgfmt and msgcat judge the PO files that langpack writes
     xvfb xauth imagemagick python3-pil
+    qemu-system-x86 debootstrap # the emulated system of cmake/guest, where the kernel runs no i386
     osslsigncode openssl # scripts/sign.sh and its test
 )
 missing=()

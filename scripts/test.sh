@@ -3,10 +3,25 @@
 # the portable modules natively (with sanitizers), everything for 64-bit Windows under Wine,
 # everything for 32-bit Windows (the shipped Setup.exe) under 32-bit Wine, and a short run of
 # each fuzz target. Where the kernel runs no 32-bit programs, the tests that need the 32-bit
-# Wine are counted as skipped; the checks of the 32-bit images that run nothing still run.
+# Wine run in the emulated system of cmake/guest, booted once for all of them; its image is built
+# in the background while the other presets build (once per machine: it is cached).
+# SETUP_GUEST=off counts those tests as skipped instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+started=$(date +%s)
+log_time() { echo "time: $1 at $(($(date +%s) - started)) s"; }
+
+# Whether the 32-bit Wine runs here is decided first, so that the emulated system, where it is
+# needed, is built while the other presets build.
+mkdir -p build
+wine32_status=0
+wine32_said=$(cmake/wine32-prepare.sh build/windows32/wine32) || wine32_status=$?
+guest_image_pid=
+if [ "$wine32_status" -eq 77 ] && [ "${SETUP_GUEST:-}" != off ]; then
+    nice cmake/guest/image.sh >build/guest-image.log 2>&1 &
+    guest_image_pid=$!
+fi
 
 fuzz_seconds=${SETUP_FUZZ_SECONDS:-30}
 passed=0
@@ -43,20 +58,42 @@ PY
 for preset in native windows windows32; do
     cmake --preset "$preset" -DSETUP_WERROR=ON
     cmake --build --preset "$preset"
+    log_time "$preset built"
     skip_reason=
+    guest_session=
     if [ "$preset" = windows32 ]; then
-        # The 32-bit Wine is fetched once, before its tests start. Where the kernel runs no
-        # 32-bit programs, its tests skip (exit 77) and the reason is said here, once.
-        wine32_status=0
-        wine32_said=$(cmake/wine32-prepare.sh build/windows32/wine32) || wine32_status=$?
-        if [ "$wine32_status" -eq 77 ]; then
-            skip_reason=${wine32_said#32-bit Wine skipped: }
+        # Where the kernel runs no 32-bit programs, the tests run in the emulated system, booted
+        # once here; with SETUP_GUEST=off they skip (exit 77) and the reason is said here, once.
+        if [ -n "$guest_image_pid" ]; then
+            guest_status=0
+            wait "$guest_image_pid" || guest_status=$?
+            cat build/guest-image.log
+            log_time "emulated system's image ready"
+            guest_session=$PWD/build/guest-session
+            rm -rf "$guest_session"
+            # Without a guest serving the session each test fails at once, naming it.
+            export SETUP_GUEST_SESSION=$guest_session
+            trap 'cmake/guest/run.sh stop "$guest_session"' EXIT
+            if [ "$guest_status" -eq 0 ] && cmake/guest/run.sh start "$guest_session"; then
+                echo "windows32: the tests run in the emulated system" \
+                    "(booted in $(cat "$guest_session/boot-seconds") s)"
+            else
+                echo "windows32: the emulated system is not available: its tests fail"
+            fi
+        elif [ "$wine32_status" -eq 77 ]; then
+            skip_reason="${wine32_said#32-bit Wine skipped: } (SETUP_GUEST=off)"
         elif [ "$wine32_status" -ne 0 ]; then
             echo "$wine32_said"
             echo "windows32: preparing the 32-bit Wine failed ($wine32_status)"
         fi
     fi
     run_ctest "$preset"
+    if [ -n "$guest_session" ]; then
+        cmake/guest/run.sh stop "$guest_session"
+        trap - EXIT
+        unset SETUP_GUEST_SESSION
+    fi
+    log_time "$preset tested"
 done
 
 cmake --preset fuzz
