@@ -84,6 +84,27 @@ std::string UserSid() {
     return text;
 }
 
+// Runs Program (a full path) with Arguments from its folder to its end; its exit code, or
+// STILL_ACTIVE when it has not ended after a minute.
+DWORD RunToEnd(const std::string& Program, const std::string& Arguments) {
+    std::string line = "\"" + Program + "\" " + Arguments;
+    const std::string folder = Program.substr(0, Program.rfind('\\') + 1);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(Program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &startup, &info))
+        return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(info.hProcess, &code);
+    else
+        TerminateProcess(info.hProcess, 99);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return code;
+}
+
 class TBundleTest : public TEndToEndTest {
   protected:
     // A pack with every kind of item, and a host with two preference sets.
@@ -192,6 +213,37 @@ TEST_F(TBundleTest, ABundleInstallsAsItsPackFolderDoes) {
     EXPECT_EQ(InstallThroughTheWizard(), folderLog);
     EXPECT_EQ(ReadTreeAfterRun(Host), folderHost);
     EXPECT_EQ(DriveChanges(), folderChanges); // the pack's folder is gone
+    EXPECT_EQ(PackFolders(), std::set<std::string>());
+}
+
+TEST_F(TBundleTest, UnattendedABundleInstallsAndLogsAsItsPackFolderDoes) {
+    WriteGermanPack();
+    const std::string switches = "/VERYSILENT /SUPPRESSMSGBOXES /SETS=all /LOG=\"" + Root;
+    ASSERT_EQ(RunToEnd(Pack + "Setup.exe", switches + "folder.log\""), kExitInstalled);
+    const TTree folderHost = ReadTreeAfterRun(Host);
+    EXPECT_NE(folderHost, kHost);
+    EXPECT_NE(ReadFile(Root + "folder.log").find("\r\nFertig\r\n"), std::string::npos);
+
+    RemoveTree(Host);
+    RemoveTree(UserData);
+    WriteHost(kHost);
+    const std::string bundle = BundleThePack();
+    EXPECT_EQ(RunToEnd(Pack + "Setup.exe", switches + "bundle.log\""), kExitInstalled);
+    EXPECT_EQ(ReadFile(Root + "bundle.log"), ReadFile(Root + "folder.log"));
+    EXPECT_EQ(ReadTreeAfterRun(Host), folderHost);
+    EXPECT_EQ(PackFolders(), std::set<std::string>());
+
+    // Damaged, the message goes to the log, and nothing is installed.
+    RemoveTree(Host);
+    WriteHost(kHost);
+    std::string damaged = bundle;
+    damaged[damaged.rfind("setup.ini") + 1] ^= 1; // in the table
+    WriteFile(Pack + "Setup.exe", damaged);
+    EXPECT_EQ(RunToEnd(Pack + "Setup.exe", switches + "damaged.log\""), kExitStartUpFailed);
+    EXPECT_EQ(ReadFile(Root + "damaged.log"), "The pack inside \"" + Pack +
+                                                  "Setup.exe\" is damaged: its table has "
+                                                  "changed. Download it again.\r\n");
+    EXPECT_EQ(ReadTree(Host), kHost);
     EXPECT_EQ(PackFolders(), std::set<std::string>());
 }
 
