@@ -9,22 +9,14 @@
 namespace {
 void CollectTree(const std::string& Folder, const std::string& Prefix,
                  std::map<std::string, std::string>& Entries) {
-    WIN32_FIND_DATAA data;
-    const HANDLE search = FindFirstFileA((Folder + "\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            Entries[Prefix + name + "\\"] = "";
-            CollectTree(Folder + "\\" + name, Prefix + name + "\\", Entries);
+    ForEachEntry(Folder, [&](const std::string& Path, const std::string& Name, bool IsFolder) {
+        if (IsFolder) {
+            Entries[Prefix + Name + "\\"] = "";
+            CollectTree(Path, Prefix + Name + "\\", Entries);
         } else {
-            Entries[Prefix + name] = "=" + ReadFile(Folder + "\\" + name);
+            Entries[Prefix + Name] = "=" + ReadFile(Path);
         }
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
+    });
 }
 } // namespace
 

@@ -40,6 +40,22 @@ void SetAttributes(const std::string& Path, unsigned long Attributes) {
     ASSERT_TRUE(SetFileAttributesA(Path.c_str(), Attributes)) << Path;
 }
 
+void ForEachEntry(const std::string& Folder,
+                  const std::function<void(const std::string& Path, const std::string& Name,
+                                           bool IsFolder)>& Visit) {
+    WIN32_FIND_DATAA data;
+    const HANDLE search = FindFirstFileA((Folder + "\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string name = data.cFileName;
+        if (name != "." && name != "..")
+            Visit(Folder + "\\" + name, name,
+                  (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+}
+
 void RemoveTree(const std::string& Path) {
     const std::string folder = Path.back() == '\\' ? Path.substr(0, Path.size() - 1) : Path;
     const DWORD attributes = GetFileAttributesA(folder.c_str());

@@ -1,6 +1,7 @@
 #pragma once
 // Files, folders and the host's registered command for the tests that run under Wine.
 
+#include <functional>
 #include <string>
 
 // Files and folders by full Windows path.
@@ -10,6 +11,11 @@ bool FileExists(const std::string& Path);
 void MakeFolder(const std::string& Path);
 void SetAttributes(const std::string& Path, unsigned long Attributes);
 void RemoveTree(const std::string& Path); // clears attributes and deletes, if present
+// Calls Visit with the full path, the name and whether it is a folder, for each entry of Folder
+// (not "." and ".."), in the order of the folder search; a missing folder has none.
+void ForEachEntry(const std::string& Folder,
+                  const std::function<void(const std::string& Path, const std::string& Name,
+                                           bool IsFolder)>& Visit);
 
 // A file held open for as long as the object lives, as another program would hold it: without
 // sharing (nobody else can open it), or as a reader that lets others read but not write.

@@ -40,20 +40,9 @@ std::string TempFolder() {
 // Every file below Folder with its bytes: what a run may have changed.
 std::string Snapshot(const std::string& Folder) {
     std::string listing;
-    WIN32_FIND_DATAA data;
-    const HANDLE search = FindFirstFileA((Folder + "\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE)
-        return listing;
-    do {
-        const std::string name = data.cFileName, path = Folder + "\\" + name;
-        if (name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            listing += path + "\\\n" + Snapshot(path);
-        else
-            listing += path + ": " + ReadFile(path) + "\n";
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
+    ForEachEntry(Folder, [&listing](const std::string& Path, const std::string&, bool IsFolder) {
+        listing += IsFolder ? Path + "\\\n" + Snapshot(Path) : Path + ": " + ReadFile(Path) + "\n";
+    });
     return listing;
 }
 
@@ -417,20 +406,12 @@ TEST_F(SetupExeTest, UndoKeepsAValueTheUserChangedSince) {
 // Copies a folder tree as a backup restore or a copy by hand would, file times included.
 void CopyTree(const std::string& From, const std::string& To) {
     MakeFolder(To);
-    WIN32_FIND_DATAA data;
-    const HANDLE search = FindFirstFileA((From + "\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            CopyTree(From + "\\" + name, To + "\\" + name);
+    ForEachEntry(From, [&To](const std::string& Path, const std::string& Name, bool IsFolder) {
+        if (IsFolder)
+            CopyTree(Path, To + "\\" + Name);
         else
-            CopyFileA((From + "\\" + name).c_str(), (To + "\\" + name).c_str(), FALSE);
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
+            CopyFileA(Path.c_str(), (To + "\\" + Name).c_str(), FALSE);
+    });
 }
 
 // Text with every Old replaced by New.
@@ -533,43 +514,30 @@ TEST_F(SetupExeTest, AnOlderLanguageFileHeldOpenSwitchesNoSet) {
 // Every file and folder below Folder with its last-write time.
 std::string Times(const std::string& Folder) {
     std::string listing;
-    WIN32_FIND_DATAA data;
-    const HANDLE search = FindFirstFileA((Folder + "\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE)
-        return listing;
-    do {
-        const std::string name = data.cFileName, path = Folder + "\\" + name;
-        if (name == "." || name == "..")
-            continue;
-        listing += path + " " + std::to_string(data.ftLastWriteTime.dwHighDateTime) + ":" +
-                   std::to_string(data.ftLastWriteTime.dwLowDateTime) + "\n";
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            listing += Times(path);
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
+    ForEachEntry(Folder, [&listing](const std::string& Path, const std::string&, bool IsFolder) {
+        std::uint64_t size = 0, time = 0;
+        if (IsFolder) {
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &data);
+            time = (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                   data.ftLastWriteTime.dwLowDateTime;
+        } else {
+            FileStamp(Path, size, time);
+        }
+        listing += Path + " " + std::to_string(time) + "\n" + (IsFolder ? Times(Path) : "");
+    });
     return listing;
 }
 
 // Gives every file and folder below Folder, and Folder, the last-write time Time.
-void Age(const std::string& Folder, const FILETIME& Time) {
-    WIN32_FIND_DATAA data;
-    const HANDLE search = FindFirstFileA((Folder + "\\*").c_str(), &data);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = data.cFileName, path = Folder + "\\" + name;
-            if (name == "." || name == "..")
-                continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                Age(path, Time);
-            else
-                SetLastWriteTime(path,
-                                 (std::uint64_t{Time.dwHighDateTime} << 32) | Time.dwLowDateTime);
-        } while (FindNextFileA(search, &data));
-        FindClose(search);
-    }
-    ASSERT_TRUE(
-        SetLastWriteTime(Folder, (std::uint64_t{Time.dwHighDateTime} << 32) | Time.dwLowDateTime))
-        << Folder;
+void Age(const std::string& Folder, std::uint64_t Time) {
+    ForEachEntry(Folder, [Time](const std::string& Path, const std::string&, bool IsFolder) {
+        if (IsFolder)
+            Age(Path, Time);
+        else
+            SetLastWriteTime(Path, Time);
+    });
+    ASSERT_TRUE(SetLastWriteTime(Folder, Time)) << Folder;
 }
 
 // /UNDO gives back bytes and times: of the files it restores, the sets, and the folders the
@@ -580,7 +548,7 @@ TEST_F(SetupExeTest, UndoGivesBackTheTimesOfFilesSetsAndFolders) {
     SYSTEMTIME day{2019, 3, 0, 14, 9, 26, 53, 0};
     FILETIME old;
     ASSERT_TRUE(SystemTimeToFileTime(&day, &old));
-    Age(Host, old);
+    Age(Host, (std::uint64_t{old.dwHighDateTime} << 32) | old.dwLowDateTime);
     const std::string bytes = Snapshot(Host), times = Times(Host);
     ASSERT_EQ(Run("/VERYSILENT /DIR=" + Quoted(Host) + " /SETS=all").ExitCode, kExitInstalled);
     ASSERT_EQ(ReadFile(MineSet()), kMineDone);
