@@ -461,8 +461,12 @@ TPoImport ImportPo(std::string_view Po, std::string_view TemplateBytes, int Give
             return;
         }
         ++result.Entries;
+        // Only the header values' own msgctxt: an item's may begin with "header:" too, and
+        // several items share one, told apart by their msgid.
         if (Entry.IsFuzzy() || !Entry.HasContext || Entry.HasPlural ||
-            !StartsWith(Entry.Context, kHeaderContext))
+            std::none_of(
+                std::begin(kHeaderFields), std::end(kHeaderFields),
+                [&](const THeaderField& Field) { return Entry.Context == HeaderContext(Field); }))
             return;
         const auto [first, added] = headerEntries.emplace(Entry.Context, Entry);
         if (!added)

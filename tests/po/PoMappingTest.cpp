@@ -82,6 +82,9 @@ TEST(PoMappingTest, ExportAndImportGiveEveryTemplateBackByteForByte) {
          ":Deutsch\r\n:\r\n:\r\n:\r\n:\r\n: Tahoma,8,0,0 \r\n:Courier New,10\r\n:x\r\n: \r\n"},
         {"a font that begins with a blank and ends in a control character (found by po_fuzz)",
          ":Deutsch\r\n:\r\n:\r\n:\r\n:\r\n:Tahoma,8,0,\xFF\r\n: %x] \xFF\x01\r\n"},
+        {"items of one msgctxt that begins with \"header:\" (found by po_fuzz)",
+         kHeader + ItemText({{"header:Author"}, {}, {}, {}, {}, {"A"}, {}, {}, {"T"}}) +
+             ItemText({{"header:Author"}, {}, {}, {}, {}, {"B"}, {}, {}, {"U"}})},
         {"lines between items, a translation without a source",
          kHeader + "\r\ncomment\r\n" + ItemText({{"F"}, {}, {"C"}, {}, {}, {}, {}, {}, {"T"}}) +
              "|\r\n"},
