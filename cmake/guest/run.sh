@@ -19,6 +19,9 @@ set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 project=$(realpath "$here/../..")
 boot_seconds=${SETUP_GUEST_BOOT_SECONDS:-300}
+# A plain x86-64 processor, which is all the guest needs: under qemu 7.2's "max" the guest
+# kernel oopses on every Wine process unless SMAP is taken off.
+cpu=${SETUP_GUEST_CPU:-qemu64,+ssse3,+sse4.1,+sse4.2,+popcnt}
 
 die() {
     echo "guest: $*" >&2
@@ -36,9 +39,8 @@ boot_once() {
     rm -f "$session/ready" "$session/boot-failed" "$session/stop" "$session/console.log"
     mkdir -p "$session/jobs"
     printf 'work=%q\n' "$project" >"$session/settings"
-    # -cpu max without SMAP: qemu 7.2's emulation of it oopses the guest kernel on every Wine
-    # process. -snapshot keeps the image as built.
-    qemu-system-x86_64 -accel tcg,thread=multi -smp 2 -m 3072 -cpu max,-smap \
+    # -snapshot keeps the image as built.
+    qemu-system-x86_64 -accel tcg,thread=multi -smp 2 -m 3072 -cpu "$cpu" \
         -nodefaults -display none -no-reboot -snapshot \
         -kernel "$image/vmlinuz" -initrd "$image/initrd.img" \
         -append "root=/dev/vda rw init=/usr/local/sbin/guest-init console=ttyS0 quiet panic=-1" \

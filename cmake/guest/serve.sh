@@ -31,7 +31,7 @@ while [ ! -e "$ctl/stop" ]; do
         mv "$job" "$ctl/jobs/$id.running" 2>/dev/null || continue
         run_job "$id" &
     done
-    sleep 0.2
+    sleep 1 # each round forks, which costs under emulation
 done
 wait
 off
