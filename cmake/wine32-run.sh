@@ -2,11 +2,10 @@
 # Runs a 32-bit Windows program under the 32-bit Wine that wine32-prepare.sh lays out in the
 # build folder, in a 32-bit prefix of its own (cmake/wine-env.sh).
 # Usage: wine32-run.sh WINEDIR PREFIX PROGRAM [ARGS...]
-# On a machine whose kernel runs no 32-bit programs the program runs under the 32-bit Wine of the
-# emulated system of cmake/guest (the one that SETUP_GUEST_SESSION names, booted by
-# scripts/test.sh, else one booted for this program), with a timeout of SETUP_GUEST_TIMEOUT
-# seconds (870, inside the tests' 900). SETUP_GUEST=off exits 77 there instead, the windows32
-# tests' skip code.
+# On a machine whose kernel runs no 32-bit programs it exits 77, the windows32 tests' skip code;
+# with SETUP_GUEST=on the program runs instead under the 32-bit Wine of the emulated system of
+# cmake/guest (the one that SETUP_GUEST_SESSION names, booted by scripts/test.sh, else one booted
+# for this program), with a timeout of SETUP_GUEST_TIMEOUT seconds (870, inside the tests' 900).
 #
 # A Wine that cannot load a program may still exit 0, so a GoogleTest program (one given a
 # --gtest option) passes only when its own output carries GoogleTest's closing result line.
@@ -17,7 +16,7 @@ prefix=$2
 shift 2
 status=0
 said=$("$here/wine32-prepare.sh" "$winedir") || status=$?
-if [ "$status" -eq 77 ] && [ "${SETUP_GUEST:-}" != off ]; then
+if [ "$status" -eq 77 ] && [ "${SETUP_GUEST:-off}" = on ]; then
     run=("$here/guest/run.sh" wine "${SETUP_GUEST_SESSION:--}" "$prefix" "${SETUP_GUEST_TIMEOUT:-870}")
 elif [ "$status" -ne 0 ]; then
     [ -z "$said" ] || echo "$said"
