@@ -491,8 +491,11 @@ TEST_F(TScenarioTest, CancelWhileTheRunWorks) {
         ASSERT_NE(box, nullptr);
         // While the question is up the run waits: its progress stands still for as long as the
         // user takes, so a late Yes still finds it able to stop.
+        // The bar shows the run's progress a timer tick late, so it is read once it has caught
+        // up with the step where the run waits.
         const HWND bar = FindControl(wizard.Handle(), PROGRESS_CLASSA);
         ASSERT_NE(bar, nullptr);
+        Sleep(1000);
         const LRESULT position = SendMessageA(bar, PBM_GETPOS, 0, 0);
         Sleep(2000);
         EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), position);
