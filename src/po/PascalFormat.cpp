@@ -83,15 +83,15 @@ std::string PascalFormatMismatch(std::string_view Source, std::string_view Trans
     for (const auto& [number, kind] : *source) {
         const auto found = translation->find(number);
         if (found == translation->end())
-            return "a format specification for argument " + std::to_string(number) +
+            return "a format directive for argument " + std::to_string(number) +
                    " doesn't exist in 'msgstr'";
         if (found->second != kind)
-            return "format specifications in 'msgid' and 'msgstr' for argument " +
+            return "format directives in 'msgid' and 'msgstr' for argument " +
                    std::to_string(number) + " are not the same";
     }
     for (const auto& entry : *translation)
         if (!source->count(entry.first))
-            return "a format specification for argument " + std::to_string(entry.first) +
+            return "a format directive for argument " + std::to_string(entry.first) +
                    ", as in 'msgstr', doesn't exist in 'msgid'";
     return {};
 }

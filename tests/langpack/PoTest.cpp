@@ -478,7 +478,7 @@ TEST_F(PoTest, ImportRefusesExactlyWhatMsgfmtRefuses) {
          "9:12: no valid UTF-8"},
         {"a translation that adds a placeholder of the host's Format",
          header + "#, object-pascal-format\n" + entry + "msgstr \"Vorlagen %s\"\n",
-         "7: a format specification for argument 0, as in 'msgstr', doesn't exist in 'msgid'"},
+         "7: a format directive for argument 0, as in 'msgstr', doesn't exist in 'msgid'"},
         {"a comment that is no UTF-8", header + "# \xE4\n" + entry + "msgstr \"Vorlagen\"\n", ""},
         {"the charset written UTF8",
          "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF8\\n\"\n\n" + entry +
@@ -580,13 +580,13 @@ TEST_F(PoTest, PlaceholdersAreMarkedSoThatMsgfmtRefusesATranslationThatDropsOne)
     WriteBytes(po, dropped);
     const TRunResult judged = Msgfmt(po, FScratch / "");
     EXPECT_NE(judged.ExitCode, 0);
-    EXPECT_NE(judged.Err.find("a format specification for argument 2 doesn't exist in 'msgstr'"),
+    EXPECT_NE(judged.Err.find("for argument 2 doesn't exist in 'msgstr'"),
               std::string::npos)
         << judged.Err;
     const TRunResult result = Run({"import-po", po, FDir / "de.txt", FDir / "out.txt"});
     EXPECT_EQ(result.ExitCode, 2);
     EXPECT_NE(
-        result.Err.find(": a format specification for argument 2 doesn't exist in 'msgstr'\n"),
+        result.Err.find(": a format directive for argument 2 doesn't exist in 'msgstr'\n"),
         std::string::npos)
         << result.Err;
     EXPECT_FALSE(std::filesystem::exists(FDir / "out.txt"));
