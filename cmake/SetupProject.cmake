@@ -10,6 +10,8 @@ option(SETUP_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitize
 # program that grows past its budget fails that test.
 set(SETUP_EXE_MAX_BYTES 409600 CACHE STRING "Largest file size of the shipped Setup.exe, in bytes")
 set(LANGPACK_EXE_MAX_BYTES 600000 CACHE STRING "Largest file size of the shipped langpack.exe")
+# Longer where the tests run in the emulated system (scripts/test.sh sets it there).
+set(SETUP_TEST_TIMEOUT 900 CACHE STRING "Seconds that each test program may take")
 
 add_library(setup_options INTERFACE)
 target_compile_options(setup_options INTERFACE -Wall -Wextra $<$<BOOL:${SETUP_WERROR}>:-Werror>)
@@ -79,7 +81,7 @@ function(setup_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} setup_options GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${SETUP_TEST_TIMEOUT})
     if(CMAKE_CROSSCOMPILING AND WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
         # cmake/wine32-run.sh says 77 where the kernel runs no 32-bit programs.
         set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)

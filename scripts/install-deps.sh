@@ -7,7 +7,7 @@ packages=(
     libc6-i386 libz-mingw-w64 fontconfig-config # for the 32-bit Wine of cmake/wine32-prepare.sh
     libinih-dev libsimpleini-dev
     gettext # msgfmt and msgcat judge the PO files that langpack writes
-    xvfb xauth imagemagick python3-pil
+    xvfb xauth imagemagick python3-pil xdotool # xdotool: scripts/run.sh walks the wizard by keyboard
     qemu-system-x86 debootstrap # the emulated system of cmake/guest, where the kernel runs no i386
     osslsigncode openssl # scripts/sign.sh and its test
 )

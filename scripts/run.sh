@@ -3,9 +3,10 @@
 # Builds Setup.exe for 64-bit Windows, lays out the pack of demo/ in build/demo/ (its language
 # file converted to Windows-1252 and scrambled), registers the demo host folder as Tessaly's
 # open command in a Wine prefix of its own, and starts the wizard on $DISPLAY. Without a
-# display it runs on a virtual screen (Xvfb) for SETUP_RUN_SECONDS (20 by default), saves a
-# picture of the window to build/demo/Setup.png and ends. Either way it then prints what the run
-# changed in the host folder.
+# display it runs on a virtual screen (Xvfb) and walks the wizard by keyboard as a person would:
+# Enter on each page (the host folder, the items, the preference sets, then Finish), waits for
+# the run to finish and closes it with Enter, keeping a picture of each page in
+# build/demo/screens/. Either way it then prints what the run changed in the host folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -59,15 +60,60 @@ if [ -n "${DISPLAY:-}" ]; then
     show_changes
     exit 0
 fi
-seconds=${SETUP_RUN_SECONDS:-20}
-echo "No display: running on a virtual screen for $seconds s"
-# A Wine desktop window of its own draws the frame that no window manager draws here.
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    "$1" explorer /desktop=Setup,1024x768 "$2" &
-    sleep "$3"
-    import -window root "$4" || true
-    kill $! 2>/dev/null || true
+echo "No display: walking the wizard by keyboard on a virtual screen"
+rm -rf "$out/screens"
+mkdir -p "$out/screens"
+# A Wine desktop window of its own draws the frames that no window manager draws here, and takes
+# the keys: the pointer rests on it, and X gives the keyboard to the window under the pointer.
+xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
+    wine=$1 setup=$2 screens=$3 journal=$4
+    limit=${SETUP_RUN_SECONDS:-60} # for each page to appear, and for the run
+    shot() { import -window root rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+    # Waits until the screen differs from the picture SUM and has stood still for a second.
+    settled() {
+        local was=$1 now last= waited=0
+        while [ "$waited" -lt $((limit * 2)) ]; do
+            now=$(shot)
+            if [ "$now" != "$was" ] && [ "$now" = "$last" ]; then
+                return 0
+            fi
+            last=$now
+            sleep 0.5
+            waited=$((waited + 1))
+        done
+        echo "run.sh: the screen did not change within $limit s" >&2
+        return 1
+    }
+    keep() { import -window root "$screens/$1.png"; echo "  $screens/$1.png"; }
+    blank=$(shot)
+    "$wine" explorer /desktop=Setup,1024x768 "$setup" &
+    setup_pid=$!
+    xdotool mousemove 1 1
+    settled "$blank"
+    keep 1-host-folder
+    for page in 2-items 3-preference-sets; do
+        before=$(shot)
+        xdotool key Return
+        settled "$before"
+        keep "$page"
+    done
+    before=$(shot)
+    xdotool key Return # Finish
+    waited=0
+    until grep -qsx finished "$journal"; do
+        [ "$waited" -lt "$limit" ] || { echo "run.sh: the run did not finish within $limit s" >&2; exit 1; }
+        sleep 1
+        waited=$((waited + 1))
+    done
+    settled "$before"
+    keep 4-finished
+    xdotool key Return # Close
+    waited=0
+    while kill -0 "$setup_pid" 2>/dev/null && [ "$waited" -lt "$limit" ]; do
+        sleep 1
+        waited=$((waited + 1))
+    done
     /usr/lib/wine/wineserver -k 2>/dev/null || true
-' run "$wine" "$out/pack/Setup.exe" "$seconds" "$out/Setup.png"
-echo "Picture of the screen: $out/Setup.png"
+' run "$wine" "$out/pack/Setup.exe" "$out/screens" "$out/host/SetupJournal/journal"
+echo "Pictures of each page are in $out/screens"
 show_changes

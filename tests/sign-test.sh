@@ -13,7 +13,8 @@ shift 4
 runner=("$@")
 sign=$source_dir/scripts/sign.sh
 
-work=$(mktemp -d)
+# In the build folder (ctest's working folder), which the emulated system shares, unlike /tmp.
+work=$(mktemp -d "$PWD/sign-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 failed=0

@@ -8,6 +8,8 @@
 #                                   32-bit prefix named after the host folder PREFIX but lying on the
 #                                   guest's own disk; prints its output, exits with its exit code
 #   run.sh stop SESSION             powers the guest off
+#   run.sh bake IMAGEDIR JOB SECONDS  boots the image writable and runs the bash script JOB in it
+#                                   (cmake/guest/prepare.sh finishes the image so)
 #
 # SESSION "-" in `wine` boots a guest for that one program. The project folder is shared with the
 # guest at its own path, so Z:\ paths of the build folder name the same files there; Wine's
@@ -35,13 +37,14 @@ console_tail() {
 
 # Boots the guest for SESSION once; returns 1, after saying why, when it is not ready in time.
 boot_once() {
-    local session=$1 image=$2 waited=0 pid
+    local session=$1 image=$2 waited=0 pid snapshot=-snapshot
+    [ "${3:-}" != writable ] || snapshot=
     rm -f "$session/ready" "$session/boot-failed" "$session/stop" "$session/console.log"
     mkdir -p "$session/jobs"
     printf 'work=%q\n' "$project" >"$session/settings"
-    # -snapshot keeps the image as built.
+    # -snapshot keeps the image as built; only prepare.sh boots it writable, to finish it.
     qemu-system-x86_64 -accel tcg,thread=multi -smp 2 -m 3072 -cpu "$cpu" \
-        -nodefaults -display none -no-reboot -snapshot \
+        -nodefaults -display none -no-reboot $snapshot \
         -kernel "$image/vmlinuz" -initrd "$image/initrd.img" \
         -append "root=/dev/vda rw init=/usr/local/sbin/guest-init console=ttyS0 quiet panic=-1" \
         -drive "file=$image/disk.img,format=raw,if=virtio" \
@@ -76,13 +79,27 @@ boot_once() {
 
 start() {
     local session=$1 image
-    image=$("$here/image.sh")
+    image=$("$here/prepare.sh")
     mkdir -p "$session"
     session=$(realpath "$session")
     boot_once "$session" "$image" && return 0
     echo "guest: trying the boot once more" >&2
     boot_once "$session" "$image" && return 0
     die "the emulated system did not boot twice; see $session/console.log"
+}
+
+# Boots the image in IMAGEDIR writable, runs the job file JOB in it (SECONDS at most) and powers
+# it off, so that what the job leaves on the guest's disk stays in the image.
+bake() {
+    local image=$1 job=$2 seconds=$3 session status=0
+    session=$(mktemp -d "${TMPDIR:-/tmp}/setup-guest-bake.XXXXXX")
+    boot_once "$session" "$image" writable ||
+        { echo "guest: trying the boot once more" >&2; boot_once "$session" "$image" writable; } ||
+        { rm -rf "$session"; die "the image $image did not boot twice"; }
+    (cd "$project" && guest_job "$session" "$seconds" "$job" bash "$job") || status=$?
+    stop "$session"
+    rm -rf "$session"
+    return "$status"
 }
 
 stop() {
@@ -107,9 +124,10 @@ show_output() {
     [ ! -f "$1.err" ] || cat "$1.err" >&2
 }
 
-# Writes a job that runs PROGRAM under the guest's 32-bit Wine and waits for its end.
-wine_job() {
-    local session=$1 prefix=$2 seconds=$3 id job waited=0 limit status
+# Writes a job that runs COMMAND in the guest, in the current folder, and waits for its end; the
+# messages call it LABEL.
+guest_job() {
+    local session=$1 seconds=$2 label=$3 id job waited=0 limit status
     shift 3
     session=$(realpath "$session")
     id=$(date +%s%N).$$
@@ -123,7 +141,7 @@ wine_job() {
             while IFS= read -r pair; do
             printf 'export %q\n' "$pair"
         done
-        printf 'exec %q %q' "$project/cmake/guest/wine-job.sh" "$(basename "$prefix")"
+        printf 'exec'
         printf ' %q' "$@"
         echo
     } >"$job.tmp"
@@ -134,12 +152,12 @@ wine_job() {
         if ! kill -0 "$(cat "$session/qemu.pid")" 2>/dev/null; then
             show_output "$job"
             console_tail "$session"
-            die "the emulated system stopped while running $1"
+            die "the emulated system stopped while running $label"
         fi
         if [ "$waited" -ge "$limit" ]; then
             show_output "$job"
             console_tail "$session"
-            die "the emulated system gave no answer for $1 within ${limit} s (stalled)"
+            die "the emulated system gave no answer for $label within ${limit} s (stalled)"
         fi
         sleep 1
         waited=$((waited + 1))
@@ -147,8 +165,15 @@ wine_job() {
     show_output "$job"
     status=$(cat "$job.rc")
     rm -f "$job.out" "$job.err" "$job.rc" "$job.running"
-    [ "$status" -ne 124 ] || echo "guest: $1 did not end within its ${seconds} s" >&2
+    [ "$status" -ne 124 ] || echo "guest: $label did not end within its ${seconds} s" >&2
     return "$status"
+}
+
+# Runs PROGRAM under the guest's 32-bit Wine, in the prefix named after the host folder PREFIX.
+wine_job() {
+    local session=$1 prefix=$2 seconds=$3
+    shift 3
+    guest_job "$session" "$seconds" "$1" "$project/cmake/guest/wine-job.sh" "$(basename "$prefix")" "$@"
 }
 
 command=${1:-}
@@ -156,6 +181,7 @@ shift || true
 case $command in
     start) start "$1" ;;
     stop) stop "$1" ;;
+    bake) bake "$@" ;;
     wine)
         session=$1
         shift
@@ -171,7 +197,7 @@ case $command in
         exit "$status"
         ;;
     *)
-        sed -n '2,17s/^# \{0,1\}//p' "$0" >&2
+        sed -n '2,19s/^# \{0,1\}//p' "$0" >&2
         exit 2
         ;;
 esac
