@@ -42,9 +42,15 @@ struct TSetupOptions {
     std::string Dir;
     bool HasItems = false;
     TItemSet Items;
+    bool HasSets = false;
     TSetsChoice Sets = TSetsChoice::Default;
     std::vector<std::string> SetNames; // with TSetsChoice::Names, as given
     std::string LogFile;               // empty: no log file
+    std::string SaveInf;               // /SAVEINF: the answer file to write; empty: none
+    std::string LoadInf;               // /LOADINF: the answer file to read; empty: none
+    // The items or the sets came from the answer file (TakeAnswers), whose name then heads
+    // the errors about them.
+    bool ItemsFromAnswers = false, SetsFromAnswers = false;
     // The first problem of the command line, naming the switch; empty when there is none. The
     // other fields hold what could be read, so that the problem can go to the log.
     std::string Error;
@@ -55,6 +61,18 @@ struct TSetupOptions {
 
 // Reads the arguments after the program name (see SplitCommandLine).
 TSetupOptions ParseSetupOptions(const std::vector<std::string>& Args);
+
+// The choices of an answer file (/LOADINF), each value as its switch takes it.
+struct TAnswers {
+    std::string FileName;
+    bool HasDir = false, HasItems = false, HasSets = false;
+    std::string Dir, Items, Sets;
+};
+
+// Takes each value of Answers whose switch the command line did not give, checked as that
+// switch; they are presets in the wizard too. A value its switch would refuse sets Error (when
+// it is empty), naming the file and the key.
+void TakeAnswers(TSetupOptions& Options, const TAnswers& Answers);
 
 // The text that /? and /HELP show.
 std::string SetupHelpText();

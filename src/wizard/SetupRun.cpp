@@ -6,6 +6,7 @@
 #include "install/HostLocations.h"
 #include "install/InstallRun.h"
 #include "install/UndoRun.h"
+#include "options/AnswerFile.h"
 #include "options/CommandLine.h"
 #include "options/SetupOptions.h"
 #include "pack/OfferedItems.h"
@@ -102,6 +103,8 @@ class TUnattendedRun {
         std::vector<bool> checked;
         if (!ChooseSets(FOptions, sets.Entries, checked, error))
             return BadCommandLine(error);
+        if (!SaveChoices(items, sets, checked))
+            return kExitBadCommandLine;
         if (FOptions.Mode == TMode::Silent)
             return RunInWindow(items, sets, checked);
 
@@ -125,6 +128,25 @@ class TUnattendedRun {
     }
 
   private:
+    // /SAVEINF: what the run will use, written before it starts; a file that cannot be written
+    // is shown and nothing is installed.
+    bool SaveChoices(const TItemSet& Items, const TListedSets& Sets,
+                     const std::vector<bool>& Checked) {
+        if (FOptions.SaveInf.empty())
+            return true;
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < Sets.Entries.size(); ++i)
+            if (Checked[i])
+                names.push_back(Sets.Entries[i].Name);
+        try {
+            SaveAnswers(FOptions.SaveInf, FHostDir, Items, names);
+        } catch (const std::exception& E) {
+            ShowError("/SAVEINF: " + std::string(E.what()));
+            return false;
+        }
+        return true;
+    }
+
     // /UNDO: without a window under /VERYSILENT, else on the progress page, which stays open
     // for the user to read unless /SILENT closes it.
     int Undo() {
@@ -266,6 +288,14 @@ int RunSetup(const std::string& CommandLine) {
         ~TSinkReset() { Application.MessageSink = nullptr; }
     } sinkReset;
 
+    // The answer file's choices, as if given as switches; the command line's own win.
+    if (options.Error.empty() && !options.Help && !options.LoadInf.empty()) {
+        try {
+            TakeAnswers(options, LoadAnswers(options.LoadInf));
+        } catch (const std::exception& E) {
+            options.Error = "/LOADINF: " + std::string(E.what());
+        }
+    }
     if (!options.Error.empty())
         return BadCommandLine(options.Error);
     if (options.Help) {
@@ -280,6 +310,7 @@ int RunSetup(const std::string& CommandLine) {
         start.HostDir = options.HasDir ? &options.Dir : nullptr;
         start.Log = &log;
         start.PackDir = pack.Folder;
+        start.Options = &options;
         return RunWizard(start);
     }
     return TUnattendedRun(options, log, pack.Folder).Run();

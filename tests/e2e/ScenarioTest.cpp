@@ -33,8 +33,8 @@ const std::string kStandardSet =
 class TScenarioTest : public TEndToEndTest {
   protected:
     // Starts Setup.exe and waits for its wizard window on page 1.
-    TWizardWindow OpenWizard(const std::string& Caption) {
-        Start();
+    TWizardWindow OpenWizard(const std::string& Caption, const std::string& Arguments = "") {
+        Start(Arguments);
         const HWND window = Setup->WaitForWindow(Caption);
         EXPECT_NE(window, nullptr) << "no window \"" << Caption << "\"";
         TWizardWindow wizard(window, *Setup);
@@ -253,6 +253,50 @@ TEST_F(TScenarioTest, NoLanguageFileOrNoSetupIniEndsTheProgram) {
         EXPECT_EQ(DriveChanges(), std::set<std::string>());
         Setup.reset();
     }
+}
+
+// An answer file's choices are the pages' presets; Finish records what the user made of them.
+TEST_F(TScenarioTest, AnswerFilePresetsThePagesAndFinishRecordsTheChoices) {
+    WritePack("DataDir=data\r\nManual=guide.txt\r\nTemplates=T\r\n",
+              {{"data\\German.lang", Scrambled(LanguageText(GermanHeader()))},
+               {"data\\guide.txt", "guide"},
+               {"data\\T\\a.tpl", "a"}});
+    const std::string mine = Lines({"[General]", "Name=Mine", "[Preferences]", "TabWidth=2"});
+    WriteHost({{"Tessaly.exe", kHostExe},
+               {"Preferences\\Default\\Standard.ini", kStandardSet},
+               {"Preferences\\" + User + "\\Mine.ini", mine}});
+    // Another folder than the registered one.
+    const std::string other = Root + "other host";
+    WriteTree(other, {{"Tessaly.exe", kHostExe},
+                      {"Preferences\\Default\\Standard.ini", kStandardSet},
+                      {"Preferences\\" + User + "\\Mine.ini", mine}});
+    WriteTree(Root,
+              {{"in.inf", Lines({"[Setup]", "Dir=" + other, "Items=templates", "Sets=mine"})}});
+
+    const TWizardWindow wizard =
+        OpenWizard("Tessaly language pack - Deutsch",
+                   "/LOADINF=\"" + Root + "in.inf\" /SAVEINF=\"" + Root + "out.inf\"");
+    EXPECT_EQ(WindowText(wizard.Edit()), other);
+    Go(wizard, "Next", 2);
+    EXPECT_EQ(wizard.Items(), (std::vector<std::string>{"[ ] Users guide", "[x] Template files",
+                                                        "[-] Reports", "[-] Preferences"}));
+    Go(wizard, "Next", 3);
+    {
+        const auto list = wizard.SetList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Entries(), (std::vector<std::string>{"[ ] Standard", "[x] Mine"}));
+        list->SetChecked(0, true);
+    }
+    EXPECT_FALSE(FileExists(Root + "out.inf")); // not before Finish
+    Finish(wizard);
+    CloseWizard(wizard);
+    EXPECT_EQ(ReadFile(Root + "out.inf"),
+              Lines({"[Setup]", "Dir=" + other, "Items=templates", "Sets=Standard;Mine"}));
+    EXPECT_EQ(ReadTree(other + "\\German"), (TTree{{"T\\", ""}, {"T\\a.tpl", "a"}}));
+    EXPECT_EQ(
+        ReadFile(other + "\\Preferences\\" + User + "\\Mine.ini"),
+        Lines({"[General]", "Name=Mine", "[Preferences]", "Language=German.lang", "TabWidth=2"}));
+    EXPECT_FALSE(FileExists(Host + "\\German.lang"));
 }
 
 TEST_F(TScenarioTest, UnreadableSetWhileTheListIsBuilt) {

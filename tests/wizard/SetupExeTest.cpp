@@ -728,6 +728,103 @@ TEST_F(SetupExeTest, BadCommandLinesExitWith4AndChangeNothing) {
     EXPECT_EQ(Snapshot(Root + "host y"), before);
 }
 
+TEST_F(SetupExeTest, AnAnswerFileRecordsARunAndReplaysIt) {
+    const std::string inf = Root + "answers.inf";
+    ASSERT_EQ(Run("/VERYSILENT /DIR=" + Quoted(Host) +
+                  " /ITEMS=templates /SETS=mine /SAVEINF=" + Quoted(inf))
+                  .ExitCode,
+              kExitInstalled);
+    EXPECT_EQ(ReadFile(inf), "[Setup]\r\nDir=" + Host + "\r\nItems=templates\r\nSets=Mine\r\n");
+    const struct {
+        std::string Switches;
+        bool Guide, Template;
+        std::string Std, Mine;
+    } cases[] = {
+        {"/VERYSILENT", false, true, kStd, kMineDone},
+        {"/SILENT", false, true, kStd, kMineDone},
+        // The command line's switches win over the file's values.
+        {"/VERYSILENT /ITEMS=manual /SETS=all", true, false, kStdDone, kMineDone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Switches);
+        ResetHost();
+        const TSetupProcessResult result = Run(c.Switches + " /LOADINF=" + Quoted(inf));
+        EXPECT_EQ(result.ExitCode, kExitInstalled);
+        EXPECT_TRUE(result.BoxTexts.empty());
+        EXPECT_EQ(FileExists(Host + "\\German\\guide.txt"), c.Guide);
+        EXPECT_EQ(FileExists(Host + "\\German\\T\\a.tpl"), c.Template);
+        EXPECT_EQ(ReadFile(StdSet()), c.Std);
+        EXPECT_EQ(ReadFile(MineSet()), c.Mine);
+    }
+    // Nothing chosen is recorded as nothing.
+    ResetHost();
+    ASSERT_EQ(Run("/SILENT /ITEMS= /SETS=none /LOADINF=" + Quoted(inf) + " /SAVEINF=" + Quoted(inf))
+                  .ExitCode,
+              kExitInstalled);
+    EXPECT_EQ(ReadFile(inf), "[Setup]\r\nDir=" + Host + "\r\nItems=\r\nSets=none\r\n");
+    EXPECT_EQ(ReadFile(StdSet()), kStd);
+}
+
+TEST_F(SetupExeTest, AnAnswerFileThatCannotBeUsedExitsWith4AndChangesNothing) {
+    const std::string inf = Root + "answers.inf";
+    const std::string named = "/LOADINF=" + Quoted(inf) + ": ";
+    const struct {
+        std::string Mode; // empty: the wizard
+        std::string File; // empty: no file
+        std::string Error;
+    } cases[] = {
+        {"/VERYSILENT", "",
+         "/LOADINF: Cannot open file \"" + inf + "\". " + SysErrorMessage(ERROR_FILE_NOT_FOUND)},
+        {"/VERYSILENT", "[Preferences]\r\nDir=C:\\\r\n",
+         "/LOADINF: The answer file \"" + inf + "\" holds no [Setup] section."},
+        {"/VERYSILENT", "[Setup]\r\nDir=C:\\a|b\r\n",
+         named + "Dir=\"C:\\a|b\": this is no folder name."},
+        {"/VERYSILENT", "[Setup]\r\nItems=manual,guide\r\n",
+         named + "Items: \"guide\" is no item; the items are manual, templates, reports and "
+                 "preferences."},
+        {"/SILENT", "[Setup]\r\nItems=reports\r\n",
+         named + "Items: the language pack does not offer \"reports\"."},
+        {"/VERYSILENT", "[Setup]\r\nSets=Std;Nope\r\n",
+         named + "Sets: no preference set is named \"Nope\"."},
+        // In the wizard, before its first page shows.
+        {"", "[Setup]\r\nItems=reports\r\n",
+         named + "Items: the language pack does not offer \"reports\"."},
+        {"", "[Setup]\r\nSets=Nope\r\n", named + "Sets: no preference set is named \"Nope\"."},
+    };
+    const std::string before = Snapshot(Root + "host y");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode + " " + c.File);
+        RemoveTree(inf);
+        if (!c.File.empty())
+            WriteFile(inf, c.File);
+        // A folder on the command line would win over the file's.
+        const std::string dir =
+            c.File.find("Dir=") == std::string::npos ? " /DIR=" + Quoted(Host) : "";
+        TSetupProcessResult result = Run(c.Mode + dir + " /LOADINF=" + Quoted(inf));
+        EXPECT_EQ(result.ExitCode, kExitBadCommandLine);
+        EXPECT_EQ(result.BoxTexts, std::vector<std::string>{c.Error + kBadCommandLineEnd});
+        EXPECT_FALSE(result.ShowedHostFolderPage);
+        EXPECT_EQ(Snapshot(Root + "host y"), before);
+        if (c.Mode.empty())
+            continue;
+        result = Run(c.Mode + " /SUPPRESSMSGBOXES" + dir + " /LOADINF=" + Quoted(inf) +
+                     " /LOG=" + Quoted(Log));
+        EXPECT_EQ(result.ExitCode, kExitBadCommandLine);
+        EXPECT_TRUE(result.BoxTexts.empty());
+        EXPECT_EQ(ReadFile(Log), LogBytes({c.Error, "", "Setup /? lists the switches."}));
+        EXPECT_EQ(Snapshot(Root + "host y"), before);
+    }
+    // An answer file that cannot be written: nothing is installed.
+    const std::string nowhere = Root + "no folder\\a.inf";
+    const TSetupProcessResult result =
+        Run("/VERYSILENT /DIR=" + Quoted(Host) + " /SAVEINF=" + Quoted(nowhere));
+    EXPECT_EQ(result.ExitCode, kExitBadCommandLine);
+    EXPECT_EQ(result.BoxTexts,
+              std::vector<std::string>{"/SAVEINF: Cannot create file \"" + nowhere + "\". " +
+                                       SysErrorMessage(ERROR_PATH_NOT_FOUND)});
+    EXPECT_EQ(Snapshot(Root + "host y"), before);
+}
+
 TEST_F(SetupExeTest, ClosingTheWizardBeforeFinishExitsWith5) {
     const std::string before = Snapshot(Root + "host y");
     for (const std::string& switches : {std::string(), "/LOG=" + Quoted(Log)}) {
