@@ -54,3 +54,6 @@ std::string FileKeptLine(const std::string& Path);
 std::string FolderKeptLine(const std::string& Path);
 std::string ValuesRestoredLine(const std::string& Set);
 std::string UndoneLine(int Failures);
+// A finished run could not keep its program in its record or enter itself in the list of
+// installed programs; Error names the file or key and the system's reason.
+std::string NotRegisteredLine(const std::string& Error);

@@ -161,7 +161,7 @@ void TSetupForm::CreateFrame() {
     panel.Top = 3;
     panel.Width = 532;
     panel.Height = 44;
-    panel.Caption = "Tessaly language pack";
+    panel.Caption = kDefaultTitle;
     TitlePanel.Create(panel);
     TitlePanel.SetFont(FTitleFont->Handle());
     MainPanel.Children.Add(TitlePanel, TAlign::Top);
@@ -569,7 +569,9 @@ void TSetupForm::FinishBtnClick() {
                       // Read by the GUI thread only after the worker has reported the end.
                       if (undo)
                           FRunResult.FilesFailed =
-                              UndoLastRun({choices.HostDir, choices.UserDataDir}, Sink).Failures;
+                              UndoLastRun({choices.HostDir, choices.UserDataDir}, Sink,
+                                          choices.UndoProgram.Path)
+                                  .Failures;
                       else
                           FRunResult = RunInstallation(FPack, choices, Sink);
                   });
@@ -716,6 +718,7 @@ TInstallChoices TSetupForm::InstallChoices() const {
     choices.Templates = TemplatesCheck.Checked();
     choices.Reports = ReportsCheck.Checked();
     choices.Prefs = PrefsCheck.Checked();
+    choices.UndoProgram = FStart.Program;
     for (int i = 0; i < PrefSetsList.Count(); ++i)
         if (PrefSetsList.Checked(i))
             choices.PrefSetPaths.push_back(PrefSetsList.Value(i));

@@ -52,6 +52,8 @@ struct TWizardStart {
     // The wizard's switches: the items and sets of an answer file (/LOADINF) preset its pages,
     // and Finish writes the choices to the answer file of /SAVEINF.
     const TSetupOptions* Options = nullptr;
+    // The running program, which a finished run keeps in its record for /UNDO; none when empty.
+    TKeptProgram Program;
 };
 
 class TSetupForm : public TForm, public TProgressSink {

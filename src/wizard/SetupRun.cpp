@@ -1,11 +1,15 @@
 #include "wizard/SetupRun.h"
 
+#include "bundle/ByteSource.h"
+#include "bundle/PeLayout.h"
 #include "common/Paths.h"
+#include "common/Text.h"
 #include "install/AppPaths.h"
 #include "install/FileSearch.h"
 #include "install/HostLocations.h"
 #include "install/InstallRun.h"
 #include "install/UndoRun.h"
+#include "install/UninstallEntry.h"
 #include "options/AnswerFile.h"
 #include "options/CommandLine.h"
 #include "options/SetupOptions.h"
@@ -15,6 +19,7 @@
 #include "wizard/MainUnit.h"
 #include "wizard/PackLocation.h"
 #include "wizard/PackStart.h"
+#include "wizard/RecordRemover.h"
 
 #include <exception>
 #include <memory>
@@ -78,10 +83,28 @@ TListedSets ListSets(const std::string& HostDir) {
     return sets;
 }
 
+// The program that a finished run keeps in its record: of a bundle the image alone, as the pack
+// inside it is of no use to /UNDO.
+TKeptProgram ProgramToKeep(const TPackLocation& Pack) {
+    TKeptProgram program;
+    program.Path = ProgramFile();
+    if (Pack.Extracted) {
+        try {
+            const TPeLayout layout = ReadPeLayout(TFileSource(program.Path));
+            program.Bytes = layout.ImageEnd;
+            program.CertificateEntry =
+                layout.CertificateOffset != 0 ? layout.CertificateEntryOffset : 0;
+        } catch (const std::exception&) {
+            program.Bytes = 0; // read once already when the pack was found
+        }
+    }
+    return program;
+}
+
 class TUnattendedRun {
   public:
-    TUnattendedRun(const TSetupOptions& Options, TLogFile& Log, const std::string& PackDir)
-        : FOptions(Options), FLog(Log), FPackDir(PackDir) {}
+    TUnattendedRun(const TSetupOptions& Options, TLogFile& Log, const TPackLocation& Pack)
+        : FOptions(Options), FLog(Log), FPackDir(Pack.Folder), FProgram(ProgramToKeep(Pack)) {}
 
     int Run() {
         std::string languageFileName;
@@ -115,6 +138,7 @@ class TUnattendedRun {
         choices.Templates = items.Templates;
         choices.Reports = items.Reports;
         choices.Prefs = items.Preferences;
+        choices.UndoProgram = FProgram;
         for (std::size_t i = 0; i < sets.Paths.size(); ++i)
             if (checked[i])
                 choices.PrefSetPaths.push_back(sets.Paths[i]);
@@ -153,7 +177,9 @@ class TUnattendedRun {
         if (FOptions.Mode == TMode::VerySilent) {
             TLogSink sink(FLog);
             try {
-                const TUndoResult result = UndoLastRun({FHostDir, UserDataDir()}, sink);
+                const TUndoResult result =
+                    UndoLastRun({FHostDir, UserDataDir()}, sink, FProgram.Path);
+                RemoveRecordProgram();
                 return result.Failures > 0 ? kExitRunFailed : kExitInstalled;
             } catch (const std::exception& E) {
                 // The line is in the log: a record refused, nothing changed.
@@ -167,6 +193,7 @@ class TUnattendedRun {
         start.CloseWhenDone = FOptions.Mode == TMode::Silent;
         start.Undo = true;
         start.PackDir = FPackDir;
+        start.Program = FProgram;
         TSetupForm form(start);
         if (Application.Terminated)
             return form.ExitCode;
@@ -174,7 +201,15 @@ class TUnattendedRun {
         form.Show();
         form.FinishBtnClick();
         TForm::Run();
+        RemoveRecordProgram();
         return form.ExitCode;
+    }
+
+    // Started from the record's copy, whose file the run could not remove.
+    void RemoveRecordProgram() const {
+        if (IsUndoProgramOf(FProgram.Path, FHostDir) &&
+            GetFileAttributesA(FProgram.Path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            RemoveRecordAfterExit(FProgram.Path);
     }
 
     // /DIR, else the folder that page 1 would propose; it must exist.
@@ -210,6 +245,7 @@ class TUnattendedRun {
         start.Log = &FLog;
         start.CloseWhenDone = true;
         start.PackDir = FPackDir;
+        start.Program = FProgram;
         TSetupForm form(start);
         if (Application.Terminated)
             return form.ExitCode;
@@ -231,6 +267,7 @@ class TUnattendedRun {
     const TSetupOptions& FOptions;
     TLogFile& FLog;
     const std::string FPackDir;
+    const TKeptProgram FProgram;
     std::string FHostDir;
     TPack FPack;
 };
@@ -262,6 +299,8 @@ int RunWizard(TWizardStart Start) {
 
 int RunSetup(const std::string& CommandLine) {
     const std::vector<std::string> args = SplitCommandLine(CommandLine);
+    if (!args.empty() && StartsWith(args[0], kRemoverSwitch))
+        return RunRecordRemover(args);
     // The pack of a bundle is extracted for the run and goes when it ends.
     TPackLocation pack;
     if (args.empty()) {
@@ -269,6 +308,7 @@ int RunSetup(const std::string& CommandLine) {
             return kExitStartUpFailed;
         TWizardStart start;
         start.PackDir = pack.Folder;
+        start.Program = ProgramToKeep(pack);
         return RunWizard(start);
     }
 
@@ -311,7 +351,8 @@ int RunSetup(const std::string& CommandLine) {
         start.Log = &log;
         start.PackDir = pack.Folder;
         start.Options = &options;
+        start.Program = ProgramToKeep(pack);
         return RunWizard(start);
     }
-    return TUnattendedRun(options, log, pack.Folder).Run();
+    return TUnattendedRun(options, log, pack).Run();
 }

@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 const std::string kSetupIni = "[Setup]\r\nDataDir=data\r\nManual=guide.txt\r\nTemplates=T\r\n"
@@ -54,6 +55,64 @@ std::string LogBytes(const std::vector<std::string>& Lines) {
     return bytes;
 }
 
+const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// The values of one key, texts as they are and numbers in decimal.
+using TRegValues = std::map<std::string, std::string>;
+
+// The packs' entries in the list of installed programs of Root, by key name.
+std::map<std::string, TRegValues> PackEntries(HKEY Root) {
+    std::map<std::string, TRegValues> entries;
+    HKEY list = nullptr;
+    if (RegOpenKeyExA(Root, kUninstallKey, 0, KEY_READ, &list) != ERROR_SUCCESS)
+        return entries;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = sizeof name;
+        if (RegEnumKeyExA(list, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            break;
+        if (std::string(name).rfind("TessalyLanguagePack-", 0) != 0)
+            continue;
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(list, name, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            continue;
+        TRegValues& values = entries[name];
+        for (DWORD v = 0;; ++v) {
+            char valueName[256];
+            BYTE data[2048];
+            DWORD nameLength = sizeof valueName, type = 0, size = sizeof data;
+            if (RegEnumValueA(key, v, valueName, &nameLength, nullptr, &type, data, &size) !=
+                ERROR_SUCCESS)
+                break;
+            values[valueName] =
+                type == REG_DWORD ? std::to_string(*reinterpret_cast<DWORD*>(data))
+                : type == REG_SZ  ? std::string(reinterpret_cast<char*>(data), size ? size - 1 : 0)
+                                  : "<type " + std::to_string(type) + ">";
+        }
+        RegCloseKey(key);
+    }
+    RegCloseKey(list);
+    return entries;
+}
+
+void RemovePackEntries() {
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+        for (const auto& entry : PackEntries(root))
+            RegDeleteKeyA(root, (std::string(kUninstallKey) + "\\" + entry.first).c_str());
+}
+
+// Polls until Condition holds, at most 30 seconds: for what a program leaves to another that
+// runs on after it.
+bool Eventually(const std::function<bool()>& Condition) {
+    for (int i = 0; i < 300; ++i) {
+        if (Condition())
+            return true;
+        Sleep(100);
+    }
+    return Condition();
+}
+
 // Starts Program and ends it from outside once its log has the line KillAtLine; its exit code.
 int RunAndKill(const std::string& Program, const std::string& Arguments, const std::string& Log,
                const std::string& KillAtLine);
@@ -76,10 +135,12 @@ class SetupExeTest : public ::testing::Test {
         // The host's per-user data folder would take the place of the test's host folder.
         RemoveTree(UserDataDir() + "Preferences");
         UnregisterHost();
+        RemovePackEntries();
     }
     void TearDown() override {
         RemoveTree(Root);
         UnregisterHost();
+        RemovePackEntries();
     }
     void ResetHost() {
         RemoveTree(Host);
@@ -823,6 +884,98 @@ TEST_F(SetupExeTest, AnAnswerFileThatCannotBeUsedExitsWith4AndChangesNothing) {
               std::vector<std::string>{"/SAVEINF: Cannot create file \"" + nowhere + "\". " +
                                        SysErrorMessage(ERROR_PATH_NOT_FOUND)});
     EXPECT_EQ(Snapshot(Root + "host y"), before);
+}
+
+TEST_F(SetupExeTest, AFinishedRunEntersItselfInTheListOfInstalledApps) {
+    const std::string before = Snapshot(Root + "host y");
+    ASSERT_EQ(Run("/VERYSILENT /DIR=" + Quoted(Host) + " /SETS=all").ExitCode, kExitInstalled);
+
+    // In the user's list: the host folder lies in the user's own folders.
+    EXPECT_TRUE(PackEntries(HKEY_LOCAL_MACHINE).empty());
+    const auto entries = PackEntries(HKEY_CURRENT_USER);
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string copy = Host + "\\SetupJournal\\Setup.exe";
+    SYSTEMTIME today{};
+    GetLocalTime(&today);
+    char date[16];
+    sprintf(date, "%04u%02u%02u", today.wYear, today.wMonth, today.wDay);
+    const std::size_t bytes = LanguageFileBytes().size() + 5 + 8; // German.lang, guide, template
+    const TRegValues expected = {
+        {"DisplayName", "Tessaly language pack - Deutsch"},
+        {"Publisher", "Anna"},
+        {"InstallLocation", Host},
+        {"InstallDate", date},
+        {"DisplayIcon", copy},
+        {"EstimatedSize", std::to_string((bytes + 1023) / 1024)},
+        {"NoModify", "1"},
+        {"NoRepair", "1"},
+        {"UninstallString", Quoted(copy) + " /UNDO " + Quoted("/DIR=" + Host)},
+        {"QuietUninstallString",
+         Quoted(copy) + " /UNDO " + Quoted("/DIR=" + Host) + " /VERYSILENT"},
+    };
+    EXPECT_EQ(entries.begin()->second, expected);
+    // What /UNDO needs, in the record: the program and the pack's texts beside it.
+    EXPECT_EQ(ReadFile(copy), ReadFile(SETUP_EXE_PATH));
+    EXPECT_EQ(ReadFile(Host + "\\SetupJournal\\setup.ini"),
+              "[Setup]\r\nDataDir=\r\nManual=guide.txt\r\nTemplates=T\r\n[Translations]\r\n"
+              "DONE=Fertig \xE4\r\n");
+    EXPECT_EQ(ReadFile(Host + "\\SetupJournal\\German.lang"), LanguageFileBytes());
+
+    // The pack is gone; the registered command takes the run back all the same, and removes the
+    // entry, the program's copy and the record.
+    RemoveTree(Pack);
+    const std::string command = entries.begin()->second.at("QuietUninstallString");
+    ASSERT_EQ(command.rfind(Quoted(copy) + " ", 0), 0u) << command;
+    const TSetupProcessResult result = RunSetupProcess(
+        copy, command.substr(Quoted(copy).size() + 1) + " /LOG=" + Quoted(Log), Root);
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    EXPECT_TRUE(result.BoxTexts.empty());
+    EXPECT_EQ(ReadFile(Log),
+              LogBytes({RestoredLine(MineSet()), RestoredLine(StdSet()),
+                        RemovedLine(Host + "\\German\\T\\a.tpl"),
+                        RemovedLine(Host + "\\German\\guide.txt"),
+                        RemovedLine(Host + "\\German.lang"), RemovedLine(Host + "\\German\\T"),
+                        RemovedLine(Host + "\\German"), UndoneLine(0)}));
+    EXPECT_TRUE(PackEntries(HKEY_CURRENT_USER).empty());
+    // The copy that ran goes when it has ended, and its record's folder with it.
+    EXPECT_TRUE(Eventually([&] {
+        return GetFileAttributesA((Host + "\\SetupJournal").c_str()) == INVALID_FILE_ATTRIBUTES;
+    }));
+    EXPECT_EQ(Snapshot(Root + "host y"), before);
+}
+
+TEST_F(SetupExeTest, OneEntryPerHostFolderNamesTheLanguageItsRecordHolds) {
+    ASSERT_EQ(Run("/VERYSILENT /DIR=" + Quoted(Host)).ExitCode, kExitInstalled);
+    // A second pack, of another language, into the same host folder.
+    const std::string french = Root + "french\\";
+    MakeFolder(french);
+    ASSERT_TRUE(CopyFileA(SETUP_EXE_PATH, (french + "Setup.exe").c_str(), FALSE));
+    WriteFile(french + "setup.ini", "[Setup]\r\nDataDir=data\r\nTitle=Pack\r\n");
+    const std::string frenchBytes = Scrambled(LanguageText({"Fran\xE7"
+                                                            "ais",
+                                                            "Jean"}));
+    WriteFile(french + "data\\French.lang", frenchBytes);
+    ASSERT_EQ(
+        RunSetupProcess(french + "Setup.exe", "/VERYSILENT /DIR=" + Quoted(Host), Root).ExitCode,
+        kExitInstalled);
+    auto entries = PackEntries(HKEY_CURRENT_USER);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.begin()->second.at("DisplayName"), "Pack - Fran\xE7"
+                                                         "ais");
+    EXPECT_EQ(entries.begin()->second.at("Publisher"), "Jean");
+    EXPECT_EQ(entries.begin()->second.at("EstimatedSize"),
+              std::to_string((frenchBytes.size() + 1023) / 1024));
+    EXPECT_EQ(ReadFile(Host + "\\SetupJournal\\French.lang"), frenchBytes);
+    EXPECT_FALSE(FileExists(Host + "\\SetupJournal\\German.lang"));
+
+    // A run that is taken back leaves no entry: the record that the entry's command needs is
+    // gone with it.
+    {
+        const THeldFile held(StdSet(), true);
+        ASSERT_EQ(Run("/VERYSILENT /SUPPRESSMSGBOXES /DIR=" + Quoted(Host)).ExitCode,
+                  kExitSetNotSaved);
+    }
+    EXPECT_TRUE(PackEntries(HKEY_CURRENT_USER).empty());
 }
 
 TEST_F(SetupExeTest, ClosingTheWizardBeforeFinishExitsWith5) {
