@@ -18,6 +18,8 @@ enum class TSwitch {
     Undo,
     SaveInf,
     LoadInf,
+    CloseApplications,
+    RestartApplications,
     Count
 };
 enum class TValue { None, Required, MayBeEmpty };
@@ -41,6 +43,8 @@ const TSwitchInfo kSwitches[] = {
     {"UNDO", TSwitch::Undo, TValue::None},
     {"SAVEINF", TSwitch::SaveInf, TValue::Required},
     {"LOADINF", TSwitch::LoadInf, TValue::Required},
+    {"CLOSEAPPLICATIONS", TSwitch::CloseApplications, TValue::None},
+    {"RESTARTAPPLICATIONS", TSwitch::RestartApplications, TValue::None},
 };
 
 const char* const kItemNames[] = {"manual", "templates", "reports", "preferences"};
@@ -105,9 +109,11 @@ class TParser {
                     Fail("The switch \"" + FShown[static_cast<std::size_t>(id)] +
                          "\" does not go with /UNDO, which takes back the last installation as "
                          "it was.");
-        // In the wizard the user chooses items and sets on its pages.
+        // In the wizard the user chooses items and sets on its pages, and what to do with
+        // programs that run.
         if (FOptions.Mode == TMode::Wizard && !FOptions.Help && !FOptions.Undo)
-            for (const TSwitch id : {TSwitch::Items, TSwitch::Sets})
+            for (const TSwitch id : {TSwitch::Items, TSwitch::Sets, TSwitch::CloseApplications,
+                                     TSwitch::RestartApplications})
                 if (FSeen[static_cast<std::size_t>(id)])
                     Fail("The switch \"" + FShown[static_cast<std::size_t>(id)] +
                          "\" needs /SILENT or /VERYSILENT: in the wizard the user chooses on "
@@ -209,6 +215,12 @@ class TParser {
         case TSwitch::Undo:
             FOptions.Undo = true;
             break;
+        case TSwitch::CloseApplications:
+            FOptions.CloseApplications = true;
+            break;
+        case TSwitch::RestartApplications:
+            FOptions.RestartApplications = true;
+            break;
         case TSwitch::Dir:
             if (!IsPathText(Value))
                 return Fail(Shown + "=" + Quoted(Value) + ": this is no folder name.");
@@ -303,7 +315,8 @@ void TakeAnswers(TSetupOptions& Options, const TAnswers& Answers) {
 std::string SetupHelpText() {
     return "Setup [/SILENT | /VERYSILENT] [/SUPPRESSMSGBOXES] [/DIR=\"folder\"] [/ITEMS=list]\r\n"
            "      [/SETS=default|all|none|name;name...] [/LOG=\"file\"]\r\n"
-           "      [/LOADINF=\"file\"] [/SAVEINF=\"file\"]\r\n"
+           "      [/LOADINF=\"file\"] [/SAVEINF=\"file\"] [/CLOSEAPPLICATIONS]\r\n"
+           "      [/RESTARTAPPLICATIONS]\r\n"
            "Setup /UNDO [/SILENT | /VERYSILENT] [/SUPPRESSMSGBOXES] [/DIR=\"folder\"] "
            "[/LOG=\"file\"]\r\n"
            "\r\n"
@@ -318,13 +331,15 @@ std::string SetupHelpText() {
            "/LOG=\"file\"\tthe progress log, UTF-8\r\n"
            "/LOADINF=\"file\"\tthe folder, items and sets from an answer file (switches win)\r\n"
            "/SAVEINF=\"file\"\twrites the folder, items and sets chosen to an answer file\r\n"
+           "/CLOSEAPPLICATIONS\tcloses the programs that use the Tessaly folder's files\r\n"
+           "\t(else they stop the run); /RESTARTAPPLICATIONS starts them again after it\r\n"
            "/UNDO\ttakes back the last installation into the folder: values and files\r\n"
            "\tchanged since are kept\r\n"
            "/? or /HELP\tthis text\r\n"
            "\r\n"
            "Exit codes: 0 installed, 1 start-up failed, 2 something failed, 3 a preference set\r\n"
            "was not saved and the run was taken back, 4 bad command line, 5 closed or cancelled\r\n"
-           "before the end.";
+           "before the end, 6 programs that use the Tessaly folder's files run.";
 }
 
 bool ChooseItems(const TSetupOptions& Options, const TItemSet& Offered, TItemSet& Chosen,

@@ -8,13 +8,15 @@
 
 // The exit codes of Setup.exe, also of the interactive wizard.
 enum TExitCode {
-    kExitInstalled = 0,      // installed, nothing failed (also: the help was shown)
-    kExitStartUpFailed = 1,  // setup.ini, the language file or the host folder
-    kExitRunFailed = 2,      // the run ended, but something failed (its summary line)
-    kExitSetNotSaved = 3,    // a preference set could not be saved (or the run could not go on)
-                             // and everything the run changed was taken back
-    kExitBadCommandLine = 4, // an unknown switch, a value that cannot be used, a switch twice
-    kExitCancelled = 5,      // the user closed the wizard before Finish, or cancelled the run
+    kExitInstalled = 0,       // installed, nothing failed (also: the help was shown)
+    kExitStartUpFailed = 1,   // setup.ini, the language file or the host folder
+    kExitRunFailed = 2,       // the run ended, but something failed (its summary line)
+    kExitSetNotSaved = 3,     // a preference set could not be saved (or the run could not go on)
+                              // and everything the run changed was taken back
+    kExitBadCommandLine = 4,  // an unknown switch, a value that cannot be used, a switch twice
+    kExitCancelled = 5,       // the user closed the wizard before Finish, or cancelled the run
+    kExitProgramsRunning = 6, // programs that use the host's files run (and were not closed):
+                              // nothing was changed
 };
 
 // The exit code of an installation run that ended: by its count of failures.
@@ -38,6 +40,9 @@ struct TSetupOptions {
     bool SuppressMsgBoxes = false;
     bool Help = false;
     bool Undo = false; // take back the last installation into the host folder
+    // Unattended: programs that use the host's files are asked to close instead of stopping the
+    // run, and are started again after it.
+    bool CloseApplications = false, RestartApplications = false;
     bool HasDir = false;
     std::string Dir;
     bool HasItems = false;

@@ -57,3 +57,7 @@ std::string UndoneLine(int Failures);
 // A finished run could not keep its program in its record or enter itself in the list of
 // installed programs; Error names the file or key and the system's reason.
 std::string NotRegisteredLine(const std::string& Error);
+// An unattended run did not start: programs that use the host's files run (Names, separated by
+// ", "), or did not close when asked.
+std::string ProgramsRunningLine(const std::string& Names);
+std::string ProgramsNotClosedLine(const std::string& Names);

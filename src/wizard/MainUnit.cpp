@@ -20,6 +20,7 @@
 #include "ui/HighContrast.h"
 #include "wizard/LogFile.h"
 #include "wizard/PackStart.h"
+#include "wizard/ProgramsQuestion.h"
 #include "wizard/Resources.h"
 
 #include <algorithm>
@@ -487,6 +488,17 @@ void TSetupForm::FillPreferenceSets() {
             PrefSetsList.SetChecked(static_cast<int>(i), checked[i]);
 }
 
+bool TSetupForm::ProgramsClosed() {
+    FClosedPrograms.clear();
+    std::vector<std::string> sets;
+    for (int i = 0; i < PrefSetsList.Count(); ++i)
+        if (PrefSetsList.Checked(i))
+            sets.push_back(PrefSetsList.Value(i));
+    return AskAboutRunningPrograms(FPack, PathEdit.Text(),
+                                   RunFiles(PathEdit.Text(), FPack.LanguageFile.FileName, sets),
+                                   FClosedPrograms);
+}
+
 bool TSetupForm::SaveChoices() {
     if (!FStart.Options || FStart.Options->SaveInf.empty())
         return true;
@@ -545,8 +557,9 @@ void TSetupForm::CancelKey() {
 }
 
 void TSetupForm::FinishBtnClick() {
-    // The user stays on page 3 when the answer file asked for cannot be written.
-    if (Interactive() && !SaveChoices())
+    // The user stays on page 3 when the answer file asked for cannot be written, or while
+    // programs that would lose the run's changes run.
+    if (Interactive() && (!SaveChoices() || !ProgramsClosed()))
         return;
     InfoText.Clear();
     ScrollBox.ContentChanged();
@@ -690,6 +703,9 @@ void TSetupForm::InstallProgress() {
         }
     }
     SetFocus(CloseBtnX.Handle());
+    if (Interactive())
+        OfferToStartAgain(FPack, FClosedPrograms);
+    FClosedPrograms.clear();
     if (FStart.CloseWhenDone)
         Close();
 }

@@ -5,6 +5,7 @@
 
 #include "install/InstallRun.h"
 #include "install/ProgressSink.h"
+#include "install/RunningPrograms.h"
 #include "pack/Pack.h"
 #include "shellbrowser/ShellBrowser.h"
 #include "ui/CheckBox.h"
@@ -198,6 +199,10 @@ class TSetupForm : public TForm, public TProgressSink {
     // Writes the choices on the pages to the answer file of /SAVEINF, if any. False, with the
     // reason shown, when it cannot be written.
     bool SaveChoices();
+    // Before the run changes anything: the programs that use the host's files are listed, and
+    // the user has them closed, looks again, or cancels (false: nothing changed).
+    bool ProgramsClosed();
+    std::vector<TRunningProgram> FClosedPrograms; // closed for the run; offered a new start
 
     // Takes back a run into the proposed host folder that did not finish, and tells the user.
     void TakeBackAnUnfinishedRun();

@@ -8,19 +8,23 @@
 #include "install/FileSearch.h"
 #include "install/HostLocations.h"
 #include "install/InstallRun.h"
+#include "install/RunningPrograms.h"
 #include "install/UndoRun.h"
 #include "install/UninstallEntry.h"
 #include "options/AnswerFile.h"
 #include "options/CommandLine.h"
 #include "options/SetupOptions.h"
 #include "pack/OfferedItems.h"
+#include "pack/ProgressTexts.h"
 #include "ui/Application.h"
 #include "wizard/LogFile.h"
 #include "wizard/MainUnit.h"
 #include "wizard/PackLocation.h"
 #include "wizard/PackStart.h"
+#include "wizard/ProgramsQuestion.h"
 #include "wizard/RecordRemover.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -122,12 +126,27 @@ class TUnattendedRun {
                          {offered.Manual, offered.Templates, offered.Reports, offered.Preferences},
                          items, error))
             return BadCommandLine(error);
+        // Before the sets are read for their names: a host that holds one would make it
+        // unreadable. Every set the run may save counts.
+        const TPreferenceSets found = FindPreferenceSets(AddBackslash(FHostDir));
+        std::vector<std::string> candidates = found.Default;
+        candidates.insert(candidates.end(), found.User.begin(), found.User.end());
+        if (!ProgramsClosed(RunFiles(FHostDir, FPack.LanguageFile.FileName, candidates)))
+            return kExitProgramsRunning;
+        struct TStartAgain {
+            TUnattendedRun& Run;
+            ~TStartAgain() { Run.StartClosedAgain(); }
+        } startAgain{*this};
         const TListedSets sets = ListSets(FHostDir);
         std::vector<bool> checked;
         if (!ChooseSets(FOptions, sets.Entries, checked, error))
             return BadCommandLine(error);
         if (!SaveChoices(items, sets, checked))
             return kExitBadCommandLine;
+        std::vector<std::string> checkedPaths;
+        for (std::size_t i = 0; i < sets.Paths.size(); ++i)
+            if (checked[i])
+                checkedPaths.push_back(sets.Paths[i]);
         if (FOptions.Mode == TMode::Silent)
             return RunInWindow(items, sets, checked);
 
@@ -139,9 +158,7 @@ class TUnattendedRun {
         choices.Reports = items.Reports;
         choices.Prefs = items.Preferences;
         choices.UndoProgram = FProgram;
-        for (std::size_t i = 0; i < sets.Paths.size(); ++i)
-            if (checked[i])
-                choices.PrefSetPaths.push_back(sets.Paths[i]);
+        choices.PrefSetPaths = checkedPaths;
         TLogSink sink(FLog);
         try {
             return ExitCodeOfRun(RunInstallation(FPack, choices, sink).Failures());
@@ -151,7 +168,38 @@ class TUnattendedRun {
         }
     }
 
+    // /RESTARTAPPLICATIONS: the programs closed for the run start again after it; in a window
+    // the user is asked.
+    void StartClosedAgain() {
+        if (FOptions.Mode == TMode::Wizard)
+            OfferToStartAgain(FPack, FClosed);
+        else if (FOptions.RestartApplications)
+            StartProgramsAgain(FClosed);
+        FClosed.clear();
+    }
+
   private:
+    // Before the run changes anything: without /CLOSEAPPLICATIONS programs that use the host's
+    // files stop it, else they are asked to close; the log names those that run on.
+    bool ProgramsClosed(const std::vector<std::string>& Files) {
+        // /UNDO in a window (as the list of installed programs starts it) asks as the wizard.
+        if (FOptions.Mode == TMode::Wizard)
+            return AskAboutRunningPrograms(FPack, FHostDir, Files, FClosed);
+        const std::vector<TRunningProgram> programs = FindRunningPrograms(FHostDir, Files);
+        if (programs.empty())
+            return true;
+        if (!FOptions.CloseApplications) {
+            FLog.Add(ProgramsRunningLine(ProgramNames(programs, ", ")), false);
+            return false;
+        }
+        const std::vector<TRunningProgram> left = CloseAndNote(programs, FClosed);
+        if (left.empty())
+            return true;
+        FLog.Add(ProgramsNotClosedLine(ProgramNames(left, ", ")), false);
+        StartClosedAgain(); // nothing changed: as they were
+        return false;
+    }
+
     // /SAVEINF: what the run will use, written before it starts; a file that cannot be written
     // is shown and nothing is installed.
     bool SaveChoices(const TItemSet& Items, const TListedSets& Sets,
@@ -174,6 +222,13 @@ class TUnattendedRun {
     // /UNDO: without a window under /VERYSILENT, else on the progress page, which stays open
     // for the user to read unless /SILENT closes it.
     int Undo() {
+        // Taking back changes the host's files too.
+        if (!ProgramsClosed({}))
+            return kExitProgramsRunning;
+        struct TStartAgain {
+            TUnattendedRun& Run;
+            ~TStartAgain() { Run.StartClosedAgain(); }
+        } startAgain{*this};
         if (FOptions.Mode == TMode::VerySilent) {
             TLogSink sink(FLog);
             try {
@@ -268,6 +323,7 @@ class TUnattendedRun {
     TLogFile& FLog;
     const std::string FPackDir;
     const TKeptProgram FProgram;
+    std::vector<TRunningProgram> FClosed; // closed for the run
     std::string FHostDir;
     TPack FPack;
 };

@@ -299,6 +299,69 @@ TEST_F(TScenarioTest, AnswerFilePresetsThePagesAndFinishRecordsTheChoices) {
     EXPECT_FALSE(FileExists(Host + "\\German.lang"));
 }
 
+// The host that runs while Finish starts the run: Setup names it and, at the user's word,
+// closes it, installs, and starts it again; one that will not close is named, and Cancel then
+// leaves everything as it was.
+TEST_F(TScenarioTest, ProgramsThatUseTheHostsFilesAreClosedAtTheUsersWord) {
+    const std::string language = Scrambled(LanguageText(GermanHeader()));
+    WritePack("DataDir=data\r\n", {{"data\\German.lang", language}});
+    const std::string running =
+        "These programs use files that Setup is about to change: Tessaly.exe. Yes: Setup closes "
+        "them and goes on. No: look again, after you have closed them. Cancel: change nothing.";
+    const std::string host = Host + "\\Tessaly.exe";
+    for (const bool refuses : {false, true}) {
+        SCOPED_TRACE(refuses ? "refuses" : "closes");
+        WriteHost({{"Preferences\\Default\\Standard.ini", kStandardSet}});
+        ASSERT_TRUE(CopyFileA(("Z:" + std::string(TEST_HOST)).c_str(), host.c_str(), FALSE));
+        const TTree before = ReadTree(Host);
+        TSetupProcess tessaly(host, refuses ? "/REFUSE" : "");
+
+        const TWizardWindow wizard = OpenWizard("Tessaly language pack - Deutsch");
+        Go(wizard, "Next", 2);
+        Go(wizard, "Next", 3);
+        wizard.Press("Finish");
+        // The next message box, once the one answered before has gone.
+        HWND box = nullptr;
+        const auto nextBox = [&] {
+            if (box) {
+                EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+            }
+            box = Setup->WaitForMessageBox(60);
+            return box;
+        };
+        nextBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(AnswerMessageBox(box, IDYES), running);
+        nextBox();
+        ASSERT_NE(box, nullptr);
+        if (refuses) {
+            EXPECT_EQ(AnswerMessageBox(box), "These programs did not close: Tessaly.exe.");
+            nextBox();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(AnswerMessageBox(box, IDCANCEL), running);
+            EXPECT_TRUE(WaitFor([&] { return wizard.Page() == 3; }));
+            EXPECT_TRUE(tessaly.Running());
+            EXPECT_EQ(ReadTree(Host), before);
+            wizard.Press("Close");
+            EXPECT_EQ(Setup->WaitForExit(), std::optional<DWORD>(kExitCancelled));
+            continue;
+        }
+        // The run has ended with the host closed; it starts again at the user's word.
+        EXPECT_EQ(AnswerMessageBox(box, IDYES),
+                  "Setup closed programs before it changed their files. Start them again?");
+        EXPECT_FALSE(tessaly.Running());
+        EXPECT_EQ(wizard.Log(), Joined({Host + "\\German.lang", "", "Done"}));
+        EXPECT_TRUE(WaitFor([] { return FindWindowA("TessalyTestHost", nullptr) != nullptr; }));
+        CloseWizard(wizard);
+        EXPECT_EQ(ReadFile(Host + "\\Preferences\\Default\\Standard.ini"),
+                  Lines({"[General]", "Name=Standard", "[Preferences]", "Language=German.lang",
+                         "TabWidth=2"}));
+        // The new host: asked to close as the run did.
+        PostMessageA(FindWindowA("TessalyTestHost", nullptr), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(WaitFor([] { return FindWindowA("TessalyTestHost", nullptr) == nullptr; }));
+    }
+}
+
 TEST_F(TScenarioTest, UnreadableSetWhileTheListIsBuilt) {
     const std::string language = Scrambled(LanguageText(GermanHeader()));
     WritePack("DataDir=data\r\n", {{"data\\German.lang", language}});

@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <functional>
 #include <map>
 
@@ -113,6 +115,54 @@ bool Eventually(const std::function<bool()>& Condition) {
     return Condition();
 }
 
+// The processes whose program file is Program.
+std::vector<DWORD> ProcessesOf(const std::string& Program) {
+    std::vector<DWORD> found;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
+        const HANDLE process =
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (!process)
+            continue;
+        char path[MAX_PATH] = {};
+        DWORD length = MAX_PATH;
+        if (QueryFullProcessImageNameA(process, 0, path, &length) &&
+            lstrcmpiA(path, Program.c_str()) == 0)
+            found.push_back(entry.th32ProcessID);
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+void EndProcessesOf(const std::string& Program) {
+    for (const DWORD id : ProcessesOf(Program)) {
+        const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+        if (process) {
+            TerminateProcess(process, 99);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+        }
+    }
+}
+
+// Starts the test host, as Program, with Arguments; returns once its window answers.
+void StartHost(const std::string& Program, const std::string& Arguments) {
+    std::string commandLine = "\"" + Program + "\" " + Arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(Program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &process))
+        << Program;
+    WaitForInputIdle(process.hProcess, 30000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
 // Starts Program and ends it from outside once its log has the line KillAtLine; its exit code.
 int RunAndKill(const std::string& Program, const std::string& Arguments, const std::string& Log,
                const std::string& KillAtLine);
@@ -138,6 +188,7 @@ class SetupExeTest : public ::testing::Test {
         RemovePackEntries();
     }
     void TearDown() override {
+        EndProcessesOf(Host + "\\Tessaly.exe");
         RemoveTree(Root);
         UnregisterHost();
         RemovePackEntries();
@@ -976,6 +1027,63 @@ TEST_F(SetupExeTest, OneEntryPerHostFolderNamesTheLanguageItsRecordHolds) {
                   kExitSetNotSaved);
     }
     EXPECT_TRUE(PackEntries(HKEY_CURRENT_USER).empty());
+}
+
+TEST_F(SetupExeTest, ARunningHostStopsAnUnattendedRunUnlessItCloses) {
+    const std::string host = Host + "\\Tessaly.exe";
+    const std::string runs = ProgramsRunningLine("Tessaly.exe");
+    const std::string staysOpen = ProgramsNotClosedLine("Tessaly.exe");
+    const struct {
+        std::string HostArguments; // the test host: holding a set open, or refusing to close
+        std::string Switches;
+        int ExitCode;
+        std::vector<std::string> Log; // empty: the run's lines
+        bool HostRunsAfter;
+    } cases[] = {
+        {"", "/VERYSILENT", kExitProgramsRunning, {runs}, true},
+        {"/HOLD=" + StdSet(), "/SILENT", kExitProgramsRunning, {runs}, true},
+        {"", "/VERYSILENT /CLOSEAPPLICATIONS", kExitInstalled, {}, false},
+        {"/HOLD=" + StdSet(),
+         "/VERYSILENT /CLOSEAPPLICATIONS /RESTARTAPPLICATIONS",
+         kExitInstalled,
+         {},
+         true},
+        {"/HOLD=" + StdSet(),
+         "/SILENT /CLOSEAPPLICATIONS /RESTARTAPPLICATIONS",
+         kExitInstalled,
+         {},
+         true},
+        {"/REFUSE",
+         "/VERYSILENT /CLOSEAPPLICATIONS /RESTARTAPPLICATIONS",
+         kExitProgramsRunning,
+         {staysOpen},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.HostArguments + " " + c.Switches);
+        ResetHost();
+        ASSERT_TRUE(CopyFileA(TEST_HOST_PATH, host.c_str(), FALSE));
+        const std::string before = Snapshot(Root + "host y");
+        StartHost(host, c.HostArguments);
+        ASSERT_EQ(ProcessesOf(host).size(), 1u);
+        const std::vector<DWORD> hostProcess = ProcessesOf(host);
+
+        const TSetupProcessResult result =
+            Run(c.Switches + " /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log));
+        EXPECT_EQ(result.ExitCode, c.ExitCode);
+        EXPECT_TRUE(result.BoxTexts.empty());
+        EXPECT_EQ(ReadFile(Log), LogBytes(c.Log.empty() ? InstalledLines() : c.Log));
+        if (c.ExitCode == kExitInstalled) // closed for the run; with /RESTARTAPPLICATIONS anew
+            EXPECT_TRUE(Eventually([&] { return ProcessesOf(host) != hostProcess; }));
+        else
+            EXPECT_EQ(ProcessesOf(host), hostProcess); // left as it was
+        EXPECT_TRUE(Eventually([&] { return ProcessesOf(host).empty() != c.HostRunsAfter; }));
+        EndProcessesOf(host); // so that its set can be read
+        if (c.ExitCode == kExitInstalled)
+            EXPECT_EQ(ReadFile(StdSet()), kStdDone);
+        else
+            EXPECT_EQ(Snapshot(Root + "host y"), before);
+    }
 }
 
 TEST_F(SetupExeTest, ClosingTheWizardBeforeFinishExitsWith5) {
