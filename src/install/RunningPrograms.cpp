@@ -56,10 +56,6 @@ std::string WideToText(const WCHAR* Text) {
     return WideToAnsi(wide);
 }
 
-std::wstring TextToWide(const std::string& Text) {
-    const std::u16string wide = AnsiToWide(Text);
-    return std::wstring(wide.begin(), wide.end());
-}
 
 std::string ProcessPath(DWORD ProcessId) {
     const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ProcessId);
@@ -106,12 +102,13 @@ void AddFileUsers(std::vector<TRunningProgram>& Programs, const std::vector<std:
     WCHAR key[kRmSessionKeyLength] = {};
     if (start(&session, 0, key) != ERROR_SUCCESS)
         return;
-    std::vector<std::wstring> names;
+    // UTF-16 either way: the wide calls take the text of char16_t as it is.
+    std::vector<std::u16string> names;
     for (const std::string& file : Files)
-        names.push_back(TextToWide(file));
+        names.push_back(AnsiToWide(file));
     std::vector<LPCWSTR> pointers;
-    for (const std::wstring& name : names)
-        pointers.push_back(name.c_str());
+    for (const std::u16string& name : names)
+        pointers.push_back(reinterpret_cast<LPCWSTR>(name.c_str()));
     if (registerResources(session, static_cast<UINT>(pointers.size()), pointers.data(), 0, nullptr,
                           0, nullptr) == ERROR_SUCCESS) {
         std::vector<TRmProcessInfo> found(8);
@@ -138,18 +135,18 @@ struct TWindows {
     std::vector<HWND> Found;
 };
 
+BOOL CALLBACK CollectWindow(HWND Window, LPARAM Data) {
+    auto& windows = *reinterpret_cast<TWindows*>(Data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(Window, &process);
+    if (process == windows.ProcessId)
+        windows.Found.push_back(Window);
+    return TRUE;
+}
+
 std::vector<HWND> TopLevelWindows(DWORD ProcessId) {
     TWindows windows{ProcessId, {}};
-    EnumWindows(
-        [](HWND Window, LPARAM Data) -> BOOL {
-            auto& windows = *reinterpret_cast<TWindows*>(Data);
-            DWORD process = 0;
-            GetWindowThreadProcessId(Window, &process);
-            if (process == windows.ProcessId)
-                windows.Found.push_back(Window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
     return windows.Found;
 }
 

@@ -9,8 +9,9 @@
 
 #include <windows.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <exception>
+#include <string_view>
 
 namespace {
 // The record's folder name followed by the program's: the one file the remover removes.
@@ -62,8 +63,15 @@ int RunRecordRemover(const std::vector<std::string>& Args) {
     const std::string ownFolder = ExtractFilePath(RemoveBackslash(AppDir()));
     const THandle lock(CreateFileA((ownFolder + kPackFolderLock).c_str(), GENERIC_WRITE, 0, nullptr,
                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const auto handle = static_cast<std::uintptr_t>(std::strtoull(
-        Args[0].c_str() + std::char_traits<char>::length(kRemoverSwitch), nullptr, 10));
+    std::uintptr_t handle = 0;
+    for (const char c :
+         std::string_view(Args[0]).substr(std::char_traits<char>::length(kRemoverSwitch))) {
+        if (c < '0' || c > '9') {
+            handle = 0; // no handle of the program that started it: nothing to wait for
+            break;
+        }
+        handle = handle * 10 + static_cast<std::uintptr_t>(c - '0');
+    }
     if (handle != 0) {
         WaitForSingleObject(reinterpret_cast<HANDLE>(handle), INFINITE);
         CloseHandle(reinterpret_cast<HANDLE>(handle));
