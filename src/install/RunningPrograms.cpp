@@ -56,7 +56,6 @@ std::string WideToText(const WCHAR* Text) {
     return WideToAnsi(wide);
 }
 
-
 std::string ProcessPath(DWORD ProcessId) {
     const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ProcessId);
     if (!process)
@@ -91,6 +90,8 @@ void Add(std::vector<TRunningProgram>& Programs, TRunningProgram Program) {
 
 // What the Restart Manager knows of the files' users; nothing where it is missing or fails.
 void AddFileUsers(std::vector<TRunningProgram>& Programs, const std::vector<std::string>& Files) {
+    if (Files.empty())
+        return;
     const TLibrary library("rstrtmgr.dll");
     const auto start = library.Get<TRmStartSession>("RmStartSession");
     const auto end = library.Get<TRmEndSession>("RmEndSession");

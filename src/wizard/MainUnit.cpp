@@ -557,10 +557,16 @@ void TSetupForm::CancelKey() {
 }
 
 void TSetupForm::FinishBtnClick() {
-    // The user stays on page 3 when the answer file asked for cannot be written, or while
-    // programs that would lose the run's changes run.
-    if (Interactive() && (!SaveChoices() || !ProgramsClosed()))
+    // The user stays on page 3 while programs that would lose the run's changes run, or when
+    // the answer file asked for cannot be written; the file is written only for a run that
+    // starts.
+    if (Interactive() && !ProgramsClosed())
         return;
+    if (Interactive() && !SaveChoices()) {
+        OfferToStartAgain(FPack, FClosedPrograms); // closed for a run that does not start
+        FClosedPrograms.clear();
+        return;
+    }
     InfoText.Clear();
     ScrollBox.ContentChanged();
     ProgressBar.SetProgress(0, 0);
