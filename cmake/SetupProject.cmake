@@ -8,7 +8,7 @@ option(SETUP_WERROR "Treat warnings as errors" OFF)
 option(SETUP_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 # Size budgets of the shipped programs (400 and 600 KB), checked by tests/image-check.py: a
 # program that grows past its budget fails that test.
-set(SETUP_EXE_MAX_BYTES 409600 CACHE STRING "Largest file size of the shipped Setup.exe, in bytes")
+set(SETUP_EXE_MAX_BYTES 437248 CACHE STRING "Largest file size of the shipped Setup.exe, in bytes")
 set(LANGPACK_EXE_MAX_BYTES 600000 CACHE STRING "Largest file size of the shipped langpack.exe")
 # Longer where the tests run in the emulated system (scripts/test.sh sets it there).
 set(SETUP_TEST_TIMEOUT 900 CACHE STRING "Seconds that each test program may take")

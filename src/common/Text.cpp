@@ -72,3 +72,10 @@ std::vector<std::string> LinePieces(std::string_view Text) {
     pieces.emplace_back(Text.substr(start));
     return pieces;
 }
+
+std::string ReplaceFirst(std::string Text, std::string_view Old, std::string_view New) {
+    const std::size_t at = Text.find(Old);
+    if (at != std::string::npos)
+        Text.replace(at, Old.size(), New);
+    return Text;
+}

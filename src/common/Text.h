@@ -51,6 +51,9 @@ inline bool EqualsLowerAscii(std::string_view Text, std::string_view Lower) {
 
 bool StartsWith(std::string_view Text, std::string_view Prefix);
 
+// Text with its first Old (if any) replaced by New.
+std::string ReplaceFirst(std::string Text, std::string_view Old, std::string_view New);
+
 // The position of the first CR or LF in Text from From on; Text.size() when there is none.
 inline std::size_t FindLineEnd(std::string_view Text, std::size_t From) {
     const char* const data = Text.data();

@@ -5,6 +5,7 @@
 #include "install/ItemCopier.h"
 #include "install/PrefFile.h"
 #include "install/RunJournal.h"
+#include "install/UninstallEntry.h"
 #include "pack/FontDescriptor.h"
 #include "pack/PreferenceFragment.h"
 #include "pack/ProgressTexts.h"
@@ -35,6 +36,9 @@ class TInstallRun {
             plan.Sets.push_back(set->FileName);
         FSink.ShowProgress(0, FTotal);
         TRunJournal journal(roots);
+        // The entry's command would start the copy in the record that Begin replaces.
+        if (!FChoices.UndoProgram.Path.empty())
+            RemoveUninstallEntry(FChoices.HostDir);
         try {
             journal.Begin(plan);
         } catch (const std::exception& error) {
@@ -54,7 +58,9 @@ class TInstallRun {
             throw;
         }
         FSink.ShowProgress(FTotal, FTotal);
-        const TInstallResult result{FCopier.FailedCount(), FSetsFailed, FFragmentsFailed};
+        const int notRegistered = Register();
+        const TInstallResult result{FCopier.FailedCount() + notRegistered, FSetsFailed,
+                                    FFragmentsFailed};
         if (result.Failures() > 0)
             FSink.ShowInfo(
                 FailureSummaryLine(result.FilesFailed, result.SetsFailed, result.FragmentsFailed),
@@ -66,6 +72,28 @@ class TInstallRun {
 
   private:
     std::string SetupValue(const char* Key) const { return GetSetupValue(FPack, Key, ""); }
+
+    // The finished run's entry in the list of installed programs, with the program it starts
+    // kept in the record; 1 when that failed (the run itself stands).
+    int Register() {
+        if (FChoices.UndoProgram.Path.empty())
+            return 0;
+        try {
+            TUninstallEntry entry;
+            entry.HostDir = FChoices.HostDir;
+            entry.DisplayName = GetSetupValue(FPack, kKeyTitle, kDefaultTitle) + " - " +
+                                TranslateRow(FPack, kRowLanguage, "");
+            entry.Publisher = TranslateRow(FPack, kRowAuthor, "");
+            entry.Program = KeepUndoProgram(FPack, FChoices.UndoProgram, FChoices.HostDir);
+            for (const auto& [path, stamp] : FCopier.Copied())
+                entry.Bytes += stamp.Size;
+            RegisterUninstallEntry(entry);
+        } catch (const std::exception& error) {
+            FSink.ShowInfo(NotRegisteredLine(error.what()), false);
+            return 1;
+        }
+        return 0;
+    }
 
     void Step() {
         FSink.ShowProgress(++FDone, FTotal);

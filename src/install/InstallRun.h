@@ -4,11 +4,13 @@
 
 #include "install/ProgressSink.h"
 #include "install/RunHold.h"
+#include "install/UninstallEntry.h"
 #include "pack/Pack.h"
 
 #include "common/SetupError.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct TInstallChoices {
     const std::atomic<bool>* Cancel = nullptr;
     // Holds the run at its next step while another thread asks whether to cancel; may be null.
     TRunHold* Hold = nullptr;
+    // The program that a finished run keeps in its record, for /UNDO from Apps & features
+    // (UninstallEntry.h); without a path the run keeps none and leaves the list of installed
+    // programs alone.
+    TKeptProgram UndoProgram;
 };
 
 // Thrown by a run that was cancelled, after it has been taken back.
@@ -50,6 +56,9 @@ struct TInstallResult {
 // progress line naming it), or anything else stops the run, it takes back everything it changed,
 // with a line per step and a closing line, and throws ESetupError; the closing message is not
 // written. A cancelled run (Choices.Cancel) is taken back the same way and throws
-// EInstallCancelled.
+// EInstallCancelled. A finished run with Choices.UndoProgram keeps that program with the pack's
+// texts in its record and enters itself in the list of installed programs; a line and a failure
+// when that cannot be done. The entry of an earlier run goes when the journal replaces its
+// record, so a run taken back leaves none.
 TInstallResult RunInstallation(const TPack& Pack, const TInstallChoices& Choices,
                                TProgressSink& Sink);

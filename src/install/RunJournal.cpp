@@ -323,7 +323,7 @@ void RefuseJournal(const TJournalRoots& Roots, const TJournalRead& Read, TProgre
     throw EJournalRefused(line);
 }
 
-bool RemoveJournal(const std::string& HostDir) {
+bool RemoveJournal(const std::string& HostDir, const std::string& Keep) {
     const std::string folder = JournalFolder(HostDir);
     if (!DirectoryExists(folder))
         return true;
@@ -332,12 +332,21 @@ bool RemoveJournal(const std::string& HostDir) {
     // The record first: without it the copies mean nothing, so a crash in between is harmless.
     DeleteFileA((folder + kRecordName).c_str());
     std::vector<std::string> names;
-    for (TFileSearch search(folder + "*"); search.Found(); search.Next())
-        if (!search.IsFolder())
+    bool kept = false;
+    for (TFileSearch search(folder + "*"); search.Found(); search.Next()) {
+        if (search.IsFolder())
+            continue;
+        if (!Keep.empty() &&
+            CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, (folder + search.Name()).c_str(), -1,
+                           Keep.c_str(), -1) == CSTR_EQUAL)
+            kept = true;
+        else
             names.push_back(search.Name());
+    }
+    bool removed = true;
     for (const std::string& name : names)
-        DeleteFileA((folder + name).c_str());
-    return RemoveDirectoryA(RemoveBackslash(folder).c_str()) != 0;
+        removed = DeleteFileA((folder + name).c_str()) && removed;
+    return kept ? removed : RemoveDirectoryA(RemoveBackslash(folder).c_str()) != 0;
 }
 
 TUnfinishedRun TakeBackUnfinishedRun(const TJournalRoots& Roots, TProgressSink& Sink) {

@@ -97,8 +97,9 @@ TJournalRead ReadJournal(const TJournalRoots& Roots, TJournalRecord& Record);
 [[noreturn]] void RefuseJournal(const TJournalRoots& Roots, const TJournalRead& Read,
                                 TProgressSink& Sink);
 // Removes the journal of HostDir and its folder; false when something of it stays. A journal
-// folder that is a reparse point is not entered.
-bool RemoveJournal(const std::string& HostDir);
+// folder that is a reparse point is not entered. Keep, a file of the folder, stays with the
+// folder: the running program, which cannot remove its own file.
+bool RemoveJournal(const std::string& HostDir, const std::string& Keep = "");
 
 // What TakeBackUnfinishedRun found and did.
 struct TUnfinishedRun {

@@ -7,6 +7,7 @@
 #include "install/FileSearch.h"
 #include "install/PreferenceValues.h"
 #include "install/RunJournal.h"
+#include "install/UninstallEntry.h"
 #include "pack/ProgressTexts.h"
 
 #include <windows.h>
@@ -123,7 +124,8 @@ class TUndo {
 };
 } // namespace
 
-TUndoResult UndoLastRun(const TJournalRoots& Roots, TProgressSink& Sink) {
+TUndoResult UndoLastRun(const TJournalRoots& Roots, TProgressSink& Sink,
+                        const std::string& Program) {
     TUndoResult result;
     result.Failures = TakeBackUnfinishedRun(Roots, Sink).Failures;
     TJournalRecord record;
@@ -132,14 +134,16 @@ TUndoResult UndoLastRun(const TJournalRoots& Roots, TProgressSink& Sink) {
         (read.State == TJournalRead::Outside && record.Finished))
         RefuseJournal(Roots, read, Sink);
     if (read.State != TJournalRead::Valid || !record.Finished) {
+        RemoveUninstallEntry(Roots.HostDir); // nothing left for it to start
         Sink.ShowInfo(NothingToUndoLine(RemoveBackslash(Roots.HostDir)), false);
         return result;
     }
     result.Found = true;
     result.Failures += TUndo(Roots.HostDir, record, Sink).Run();
     // The record has served; a second /UNDO finds nothing.
-    if (!RemoveJournal(Roots.HostDir))
+    if (!RemoveJournal(Roots.HostDir, IsUndoProgramOf(Program, Roots.HostDir) ? Program : ""))
         ++result.Failures;
+    RemoveUninstallEntry(Roots.HostDir);
     RestoreFolderTimes(record);
     Sink.ShowInfo(UndoneLine(result.Failures), false);
     return result;

@@ -21,4 +21,8 @@ struct TUndoResult {
 // Files, sets and the folders the run wrote into get back their times where they get back their
 // old bytes. Without a record: one line saying there is nothing to take back. A record that may
 // not be acted on (RunJournal.h) is refused before any change: throws EJournalRefused.
-TUndoResult UndoLastRun(const TJournalRoots& Roots, TProgressSink& Sink);
+// The host folder's entry in the list of installed programs goes too (UninstallEntry.h). When
+// Program, the running program, is the copy that the record keeps, its file stays in the
+// record's folder for RemoveRecordAfterExit.
+TUndoResult UndoLastRun(const TJournalRoots& Roots, TProgressSink& Sink,
+                        const std::string& Program = "");

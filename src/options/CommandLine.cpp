@@ -59,3 +59,20 @@ std::vector<std::string> SplitCommandLine(std::string_view CommandLine) {
         args.push_back(std::move(arg));
     }
 }
+
+std::string QuoteArgument(const std::string& Arg) {
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : Arg) {
+        if (c == '\\') {
+            ++backslashes;
+        } else {
+            if (c == '"')
+                quoted.append(backslashes + 1, '\\'); // those before it doubled, then its own
+            backslashes = 0;
+        }
+        quoted += c;
+    }
+    quoted.append(backslashes, '\\'); // a folder's final backslash must not end the quotes
+    return quoted + "\"";
+}

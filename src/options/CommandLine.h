@@ -10,3 +10,7 @@
 
 // The arguments after the program name (which ends at its closing quote or the first blank).
 std::vector<std::string> SplitCommandLine(std::string_view CommandLine);
+
+// Arg in double quotes, written so that SplitCommandLine gives it back as it is: a quote in it
+// gets a backslash, and the backslashes before a quote or before the closing quote are doubled.
+std::string QuoteArgument(const std::string& Arg);

@@ -6,7 +6,22 @@
 #include <cstddef>
 
 namespace {
-enum class TSwitch { Silent, VerySilent, SuppressMsgBoxes, Help, Dir, Items, Sets, Log, Undo };
+enum class TSwitch {
+    Silent,
+    VerySilent,
+    SuppressMsgBoxes,
+    Help,
+    Dir,
+    Items,
+    Sets,
+    Log,
+    Undo,
+    SaveInf,
+    LoadInf,
+    CloseApplications,
+    RestartApplications,
+    Count
+};
 enum class TValue { None, Required, MayBeEmpty };
 
 struct TSwitchInfo {
@@ -26,6 +41,10 @@ const TSwitchInfo kSwitches[] = {
     {"SETS", TSwitch::Sets, TValue::Required},
     {"LOG", TSwitch::Log, TValue::Required},
     {"UNDO", TSwitch::Undo, TValue::None},
+    {"SAVEINF", TSwitch::SaveInf, TValue::Required},
+    {"LOADINF", TSwitch::LoadInf, TValue::Required},
+    {"CLOSEAPPLICATIONS", TSwitch::CloseApplications, TValue::None},
+    {"RESTARTAPPLICATIONS", TSwitch::RestartApplications, TValue::None},
 };
 
 const char* const kItemNames[] = {"manual", "templates", "reports", "preferences"};
@@ -71,19 +90,30 @@ std::vector<std::string> SplitList(const std::string& List, char Separator) {
 
 class TParser {
   public:
+    TParser() = default;
+    // Continues with options read before: the switches they hold count as given.
+    explicit TParser(TSetupOptions Options) : FOptions(std::move(Options)) {
+        FSeen[static_cast<std::size_t>(TSwitch::Dir)] = FOptions.HasDir;
+        FSeen[static_cast<std::size_t>(TSwitch::Items)] = FOptions.HasItems;
+        FSeen[static_cast<std::size_t>(TSwitch::Sets)] = FOptions.HasSets;
+    }
+
     TSetupOptions Parse(const std::vector<std::string>& Args) {
         for (const std::string& arg : Args)
             Read(arg);
         // Taking back chooses nothing: it puts back what the last run changed.
         if (FOptions.Undo && !FOptions.Help)
-            for (const TSwitch id : {TSwitch::Items, TSwitch::Sets})
+            for (const TSwitch id :
+                 {TSwitch::Items, TSwitch::Sets, TSwitch::SaveInf, TSwitch::LoadInf})
                 if (FSeen[static_cast<std::size_t>(id)])
                     Fail("The switch \"" + FShown[static_cast<std::size_t>(id)] +
                          "\" does not go with /UNDO, which takes back the last installation as "
                          "it was.");
-        // In the wizard the user chooses items and sets on its pages.
+        // In the wizard the user chooses items and sets on its pages, and what to do with
+        // programs that run.
         if (FOptions.Mode == TMode::Wizard && !FOptions.Help && !FOptions.Undo)
-            for (const TSwitch id : {TSwitch::Items, TSwitch::Sets})
+            for (const TSwitch id : {TSwitch::Items, TSwitch::Sets, TSwitch::CloseApplications,
+                                     TSwitch::RestartApplications})
                 if (FSeen[static_cast<std::size_t>(id)])
                     Fail("The switch \"" + FShown[static_cast<std::size_t>(id)] +
                          "\" needs /SILENT or /VERYSILENT: in the wizard the user chooses on "
@@ -91,10 +121,39 @@ class TParser {
         return std::move(FOptions);
     }
 
+    // The answer file's values where the command line gave no value of their own. The file's
+    // text is outside input: each value is checked as its switch checks it.
+    TSetupOptions Take(const TAnswers& Answers) {
+        FFailPrefix = "/LOADINF=" + Quoted(Answers.FileName) + ": ";
+        const struct {
+            bool Has;
+            TSwitch Id;
+            const char* Key;
+            const std::string& Value;
+        } values[] = {{Answers.HasDir, TSwitch::Dir, "Dir", Answers.Dir},
+                      {Answers.HasItems, TSwitch::Items, "Items", Answers.Items},
+                      {Answers.HasSets, TSwitch::Sets, "Sets", Answers.Sets}};
+        for (const auto& v : values) {
+            if (!v.Has || FSeen[static_cast<std::size_t>(v.Id)])
+                continue;
+            const std::string value = Unquote(Trim(v.Value));
+            if (v.Id != TSwitch::Items && value.empty()) {
+                Fail(std::string(v.Key) + " needs a value.");
+                continue;
+            }
+            Apply(v.Id, v.Key, value);
+            if (v.Id == TSwitch::Items)
+                FOptions.ItemsFromAnswers = true;
+            if (v.Id == TSwitch::Sets)
+                FOptions.SetsFromAnswers = true;
+        }
+        return std::move(FOptions);
+    }
+
   private:
     void Fail(const std::string& Text) {
         if (FOptions.Error.empty())
-            FOptions.Error = Text;
+            FOptions.Error = FFailPrefix + Text;
     }
 
     void Read(const std::string& Arg) {
@@ -156,6 +215,12 @@ class TParser {
         case TSwitch::Undo:
             FOptions.Undo = true;
             break;
+        case TSwitch::CloseApplications:
+            FOptions.CloseApplications = true;
+            break;
+        case TSwitch::RestartApplications:
+            FOptions.RestartApplications = true;
+            break;
         case TSwitch::Dir:
             if (!IsPathText(Value))
                 return Fail(Shown + "=" + Quoted(Value) + ": this is no folder name.");
@@ -163,9 +228,13 @@ class TParser {
             FOptions.Dir = Value;
             break;
         case TSwitch::Log:
+        case TSwitch::SaveInf:
+        case TSwitch::LoadInf:
             if (!IsPathText(Value))
                 return Fail(Shown + "=" + Quoted(Value) + ": this is no file name.");
-            FOptions.LogFile = Value;
+            (Id == TSwitch::Log       ? FOptions.LogFile
+             : Id == TSwitch::SaveInf ? FOptions.SaveInf
+                                      : FOptions.LoadInf) = Value;
             break;
         case TSwitch::Items:
             FOptions.HasItems = true;
@@ -176,7 +245,10 @@ class TParser {
                                 "preferences.");
             break;
         case TSwitch::Sets:
+            FOptions.HasSets = true;
             ReadSets(Value);
+            break;
+        case TSwitch::Count:
             break;
         }
     }
@@ -206,8 +278,10 @@ class TParser {
     }
 
     TSetupOptions FOptions;
-    bool FSeen[9] = {};
-    std::string FShown[9]; // each switch as given, without its value
+    static constexpr std::size_t kCount = static_cast<std::size_t>(TSwitch::Count);
+    bool FSeen[kCount] = {};
+    std::string FShown[kCount]; // each switch as given, without its value
+    std::string FFailPrefix;    // names the answer file while its values are read
 };
 
 char16_t FoldCase(char16_t C) {
@@ -234,9 +308,15 @@ TSetupOptions ParseSetupOptions(const std::vector<std::string>& Args) {
     return TParser().Parse(Args);
 }
 
+void TakeAnswers(TSetupOptions& Options, const TAnswers& Answers) {
+    Options = TParser(std::move(Options)).Take(Answers);
+}
+
 std::string SetupHelpText() {
     return "Setup [/SILENT | /VERYSILENT] [/SUPPRESSMSGBOXES] [/DIR=\"folder\"] [/ITEMS=list]\r\n"
            "      [/SETS=default|all|none|name;name...] [/LOG=\"file\"]\r\n"
+           "      [/LOADINF=\"file\"] [/SAVEINF=\"file\"] [/CLOSEAPPLICATIONS]\r\n"
+           "      [/RESTARTAPPLICATIONS]\r\n"
            "Setup /UNDO [/SILENT | /VERYSILENT] [/SUPPRESSMSGBOXES] [/DIR=\"folder\"] "
            "[/LOG=\"file\"]\r\n"
            "\r\n"
@@ -249,13 +329,17 @@ std::string SetupHelpText() {
            "/SETS=...\tthe preference sets that change; default: the checked ones\r\n"
            "\t(/SILENT or /VERYSILENT only)\r\n"
            "/LOG=\"file\"\tthe progress log, UTF-8\r\n"
+           "/LOADINF=\"file\"\tthe folder, items and sets from an answer file (switches win)\r\n"
+           "/SAVEINF=\"file\"\twrites the folder, items and sets chosen to an answer file\r\n"
+           "/CLOSEAPPLICATIONS\tcloses the programs that use the Tessaly folder's files\r\n"
+           "\t(else they stop the run); /RESTARTAPPLICATIONS starts them again after it\r\n"
            "/UNDO\ttakes back the last installation into the folder: values and files\r\n"
            "\tchanged since are kept\r\n"
            "/? or /HELP\tthis text\r\n"
            "\r\n"
            "Exit codes: 0 installed, 1 start-up failed, 2 something failed, 3 a preference set\r\n"
            "was not saved and the run was taken back, 4 bad command line, 5 closed or cancelled\r\n"
-           "before the end.";
+           "before the end, 6 programs that use the Tessaly folder's files run.";
 }
 
 bool ChooseItems(const TSetupOptions& Options, const TItemSet& Offered, TItemSet& Chosen,
@@ -266,8 +350,9 @@ bool ChooseItems(const TSetupOptions& Options, const TItemSet& Offered, TItemSet
     }
     for (std::size_t i = 0; i < 4; ++i)
         if (Options.Items.*kItemFields[i] && !(Offered.*kItemFields[i])) {
-            Error =
-                std::string("/ITEMS: the language pack does not offer \"") + kItemNames[i] + "\".";
+            Error = (Options.ItemsFromAnswers ? "/LOADINF=" + Quoted(Options.LoadInf) + ": Items"
+                                              : std::string("/ITEMS")) +
+                    ": the language pack does not offer \"" + kItemNames[i] + "\".";
             return false;
         }
     Chosen = Options.Items;
@@ -288,7 +373,9 @@ bool ChooseSets(const TSetupOptions& Options, const std::vector<TSetEntry>& Sets
                 found = true;
             }
         if (!found) {
-            Error = "/SETS: no preference set is named " + Quoted(name) + ".";
+            Error = (Options.SetsFromAnswers ? "/LOADINF=" + Quoted(Options.LoadInf) + ": Sets"
+                                             : std::string("/SETS")) +
+                    ": no preference set is named " + Quoted(name) + ".";
             return false;
         }
     }

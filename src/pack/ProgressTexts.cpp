@@ -51,6 +51,10 @@ struct TTexts {
     const char* FileKept = "Left \"%1\" alone: changed since the installation.";
     const char* FolderKept = "Left folder \"%1\" alone: it is not empty.";
     const char* ValuesRestored = "Restored the installation's entries of \"%1\"";
+    const char* NotRegistered = "Not entered in the list of installed apps: %1";
+    const char* ProgramsRunning = "Nothing was changed: these programs use the Tessaly folder's "
+                                  "files: %1. Close them, or start Setup with /CLOSEAPPLICATIONS.";
+    const char* ProgramsNotClosed = "Nothing was changed: these programs did not close: %1.";
     const char* Undone = "The last installation was taken back.";
     const char* UndoneWithFailures = "The last installation was taken back, but %1 step(s) failed.";
 };
@@ -166,4 +170,13 @@ std::string ValuesRestoredLine(const std::string& Set) {
 std::string UndoneLine(int Failures) {
     return Failures == 0 ? kTexts.Undone
                          : Format(kTexts.UndoneWithFailures, std::to_string(Failures));
+}
+std::string NotRegisteredLine(const std::string& Error) {
+    return Format(kTexts.NotRegistered, Error);
+}
+std::string ProgramsRunningLine(const std::string& Names) {
+    return Format(kTexts.ProgramsRunning, Names);
+}
+std::string ProgramsNotClosedLine(const std::string& Names) {
+    return Format(kTexts.ProgramsNotClosed, Names);
 }

@@ -54,3 +54,10 @@ std::string FileKeptLine(const std::string& Path);
 std::string FolderKeptLine(const std::string& Path);
 std::string ValuesRestoredLine(const std::string& Set);
 std::string UndoneLine(int Failures);
+// A finished run could not keep its program in its record or enter itself in the list of
+// installed programs; Error names the file or key and the system's reason.
+std::string NotRegisteredLine(const std::string& Error);
+// An unattended run did not start: programs that use the host's files run (Names, separated by
+// ", "), or did not close when asked.
+std::string ProgramsRunningLine(const std::string& Names);
+std::string ProgramsNotClosedLine(const std::string& Names);

@@ -7,6 +7,8 @@
 
 constexpr const char* kKeyDataDir = "DataDir";
 constexpr const char* kKeyTitle = "Title";
+// The title that the wizard shows without a Title entry.
+constexpr const char* kDefaultTitle = "Tessaly language pack";
 constexpr const char* kKeyFiles = "Files";
 constexpr const char* kKeyLangFiles = "LangFiles";
 constexpr const char* kKeyManual = "Manual";

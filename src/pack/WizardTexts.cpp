@@ -44,6 +44,15 @@ const TTextRowInfo kTextRows[] = {
     {"EXTRACTPACK", "SetupForm", "ExtractPackMessage",
      "Setup.exe must be started from the pack's folder: extract all files of the pack first.",
      TDefaultSource::BuiltIn, false},
+    {"PROGRAMSRUNNING", "SetupForm", "ProgramsRunningMessage",
+     "These programs use files that Setup is about to change: %s. Yes: Setup closes them and "
+     "goes on. No: look again, after you have closed them. Cancel: change nothing.",
+     TDefaultSource::BuiltIn, false},
+    {"PROGRAMSNOTCLOSED", "SetupForm", "ProgramsNotClosedMessage",
+     "These programs did not close: %s.", TDefaultSource::BuiltIn, false},
+    {"STARTAGAIN", "SetupForm", "StartAgainQuestion",
+     "Setup closed programs before it changed their files. Start them again?",
+     TDefaultSource::BuiltIn, false},
 };
 static_assert(sizeof(kTextRows) / sizeof(kTextRows[0]) == kLastTextRow - kFirstTextRow + 1);
 

@@ -43,9 +43,12 @@ enum TTextRow {
     kRowRunTakenBack,        // the message when start-up has taken back a run that did not finish
     kRowRunNotTakenBack,     // the same when a step of taking it back failed
     kRowExtractPack,         // the message when Setup.exe lies in a folder of its own, no pack
+    kRowProgramsRunning,     // the question when programs use the host's files; %s: their names
+    kRowProgramsNotClosed,   // the message when some of them did not close; %s: their names
+    kRowStartAgain,          // the question after a run for which Setup closed programs
 };
 constexpr int kFirstTextRow = kRowManual;
-constexpr int kLastTextRow = kRowExtractPack;
+constexpr int kLastTextRow = kRowStartAgain;
 
 // Where a row's default text comes from.
 enum class TDefaultSource {

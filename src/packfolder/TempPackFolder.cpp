@@ -107,6 +107,9 @@ TTempPackFolder::TTempPackFolder() {
 }
 
 TTempPackFolder::~TTempPackFolder() {
+    if (FFolder.empty())
+        return; // kept
+
     // The pack first, the lock file last: a run killed on the way leaves a folder that the
     // next start recognises and removes.
     RemoveFolderTree(RemoveBackslash(PackDir()));

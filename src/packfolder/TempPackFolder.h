@@ -25,6 +25,13 @@ class TTempPackFolder {
     TTempPackFolder(const TTempPackFolder&) = delete;
     TTempPackFolder& operator=(const TTempPackFolder&) = delete;
 
+    // Leaves the folder, its lock file closed, to a program that runs from it and holds the lock
+    // file itself; the next start removes it once that program has ended.
+    void Keep() {
+        FLock.reset();
+        FFolder.clear();
+    }
+
     // The folder for the pack's files, ending in a backslash.
     std::string PackDir() const { return FFolder + "pack\\"; }
 

@@ -9,6 +9,7 @@
 #include "install/InstallRun.h"
 #include "install/RunJournal.h"
 #include "install/UndoRun.h"
+#include "options/AnswerFile.h"
 #include "options/SetupOptions.h"
 #include "pack/OfferedItems.h"
 #include "pack/SetupKeys.h"
@@ -19,6 +20,7 @@
 #include "ui/HighContrast.h"
 #include "wizard/LogFile.h"
 #include "wizard/PackStart.h"
+#include "wizard/ProgramsQuestion.h"
 #include "wizard/Resources.h"
 
 #include <algorithm>
@@ -160,7 +162,7 @@ void TSetupForm::CreateFrame() {
     panel.Top = 3;
     panel.Width = 532;
     panel.Height = 44;
-    panel.Caption = "Tessaly language pack";
+    panel.Caption = kDefaultTitle;
     TitlePanel.Create(panel);
     TitlePanel.SetFont(FTitleFont->Handle());
     MainPanel.Children.Add(TitlePanel, TAlign::Top);
@@ -292,7 +294,52 @@ void TSetupForm::FormCreate() {
     PageControl.SetActivePage(TabSheet1);
     // May throw for a registered command that is not text; PathEdit then keeps its text.
     ProposeHostFolder();
+    if (!TakePresets())
+        return;
     TakeBackAnUnfinishedRun();
+}
+
+bool TSetupForm::TakePresets() {
+    const TSetupOptions* options = FStart.Options;
+    if (!options)
+        return true;
+    std::string error;
+    if (options->HasItems) {
+        const TOfferedItems offered = OfferedItems(FPack);
+        TItemSet chosen;
+        if (ChooseItems(*options,
+                        {offered.Manual, offered.Templates, offered.Reports, offered.Preferences},
+                        chosen, error))
+            for (const auto& [box, checked] :
+                 {std::pair<TCheckBox*, bool>{&ManualCheck, chosen.Manual},
+                  {&TemplatesCheck, chosen.Templates},
+                  {&ReportsCheck, chosen.Reports},
+                  {&PrefsCheck, chosen.Preferences}})
+                box->SetChecked(checked);
+    }
+    // The names must match sets of the folder that page 1 proposes; page 3 checks them again
+    // for the folder the user goes on with.
+    if (error.empty() && options->HasSets && options->Sets == TSetsChoice::Names) {
+        const TPreferenceSets found = FindPreferenceSets(AddBackslash(PathEdit.Text()));
+        std::vector<TSetEntry> entries;
+        for (const auto* list : {&found.Default, &found.User})
+            for (const std::string& path : *list) {
+                std::string name = "?"; // page 3 says why it cannot be read
+                try {
+                    name = PreferenceSetName(path);
+                } catch (const std::exception&) {
+                }
+                entries.push_back({name, list == &found.Default});
+            }
+        std::vector<bool> checked;
+        ChooseSets(*options, entries, checked, error);
+    }
+    if (error.empty())
+        return true;
+    Application.ShowMessage(error + "\r\n\r\nSetup /? lists the switches.", MB_OK | MB_ICONERROR);
+    ExitCode = kExitBadCommandLine;
+    Application.Terminate();
+    return false;
 }
 
 // A run into the proposed folder that was killed or lost its power left the host half changed:
@@ -413,7 +460,8 @@ void TSetupForm::FillPreferenceSets() {
     DefaultSets = std::move(sets.Default);
     UserSets = std::move(sets.User);
     PrefSetsList.Clear();
-    auto add = [this](const std::string& Path, bool Checked) {
+    std::vector<TSetEntry> entries;
+    auto add = [this, &entries](const std::string& Path, bool Checked) {
         std::string name;
         try {
             name = PreferenceSetName(Path);
@@ -425,11 +473,49 @@ void TSetupForm::FillPreferenceSets() {
             Checked = false;
         }
         PrefSetsList.SetChecked(PrefSetsList.Add(name, Path), Checked);
+        entries.push_back({name, Checked});
     };
     for (const std::string& path : DefaultSets)
         add(path, true);
     for (const std::string& path : UserSets)
         add(path, false);
+    // The answer file's sets; where the folder now chosen lacks one, the list stays as it is.
+    std::vector<bool> checked;
+    std::string error;
+    if (FStart.Options && FStart.Options->HasSets &&
+        ChooseSets(*FStart.Options, entries, checked, error))
+        for (std::size_t i = 0; i < checked.size(); ++i)
+            PrefSetsList.SetChecked(static_cast<int>(i), checked[i]);
+}
+
+bool TSetupForm::ProgramsClosed() {
+    FClosedPrograms.clear();
+    std::vector<std::string> sets;
+    for (int i = 0; i < PrefSetsList.Count(); ++i)
+        if (PrefSetsList.Checked(i))
+            sets.push_back(PrefSetsList.Value(i));
+    return AskAboutRunningPrograms(FPack, PathEdit.Text(),
+                                   RunFiles(PathEdit.Text(), FPack.LanguageFile.FileName, sets),
+                                   FClosedPrograms);
+}
+
+bool TSetupForm::SaveChoices() {
+    if (!FStart.Options || FStart.Options->SaveInf.empty())
+        return true;
+    std::vector<std::string> sets;
+    for (int i = 0; i < PrefSetsList.Count(); ++i)
+        if (PrefSetsList.Checked(i))
+            sets.push_back(PrefSetsList.Text(i));
+    try {
+        SaveAnswers(FStart.Options->SaveInf, PathEdit.Text(),
+                    {ManualCheck.Checked(), TemplatesCheck.Checked(), ReportsCheck.Checked(),
+                     PrefsCheck.Checked()},
+                    sets);
+    } catch (const std::exception& E) {
+        Application.ShowMessage("/SAVEINF: " + std::string(E.what()), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
 }
 
 void TSetupForm::BrowseBtnClick() {
@@ -471,6 +557,16 @@ void TSetupForm::CancelKey() {
 }
 
 void TSetupForm::FinishBtnClick() {
+    // The user stays on page 3 while programs that would lose the run's changes run, or when
+    // the answer file asked for cannot be written; the file is written only for a run that
+    // starts.
+    if (Interactive() && !ProgramsClosed())
+        return;
+    if (Interactive() && !SaveChoices()) {
+        OfferToStartAgain(FPack, FClosedPrograms); // closed for a run that does not start
+        FClosedPrograms.clear();
+        return;
+    }
     InfoText.Clear();
     ScrollBox.ContentChanged();
     ProgressBar.SetProgress(0, 0);
@@ -492,7 +588,9 @@ void TSetupForm::FinishBtnClick() {
                       // Read by the GUI thread only after the worker has reported the end.
                       if (undo)
                           FRunResult.FilesFailed =
-                              UndoLastRun({choices.HostDir, choices.UserDataDir}, Sink).Failures;
+                              UndoLastRun({choices.HostDir, choices.UserDataDir}, Sink,
+                                          choices.UndoProgram.Path)
+                                  .Failures;
                       else
                           FRunResult = RunInstallation(FPack, choices, Sink);
                   });
@@ -611,6 +709,9 @@ void TSetupForm::InstallProgress() {
         }
     }
     SetFocus(CloseBtnX.Handle());
+    if (Interactive())
+        OfferToStartAgain(FPack, FClosedPrograms);
+    FClosedPrograms.clear();
     if (FStart.CloseWhenDone)
         Close();
 }
@@ -639,6 +740,7 @@ TInstallChoices TSetupForm::InstallChoices() const {
     choices.Templates = TemplatesCheck.Checked();
     choices.Reports = ReportsCheck.Checked();
     choices.Prefs = PrefsCheck.Checked();
+    choices.UndoProgram = FStart.Program;
     for (int i = 0; i < PrefSetsList.Count(); ++i)
         if (PrefSetsList.Checked(i))
             choices.PrefSetPaths.push_back(PrefSetsList.Value(i));

@@ -5,6 +5,7 @@
 
 #include "install/InstallRun.h"
 #include "install/ProgressSink.h"
+#include "install/RunningPrograms.h"
 #include "pack/Pack.h"
 #include "shellbrowser/ShellBrowser.h"
 #include "ui/CheckBox.h"
@@ -37,6 +38,7 @@ extern std::string LanguageFileName;
 extern std::vector<std::string> DefaultSets, UserSets;
 
 class TLogFile;
+struct TSetupOptions;
 
 // What the command line changes in the wizard; as it is, the wizard is the one of a plain start.
 struct TWizardStart {
@@ -48,6 +50,11 @@ struct TWizardStart {
     // CreateLaterPages makes the rest once page 1 is on the screen, so the window shows sooner.
     bool PagesAfterShow = false;
     std::string PackDir; // the pack's folder, ending in a backslash; empty: the program's folder
+    // The wizard's switches: the items and sets of an answer file (/LOADINF) preset its pages,
+    // and Finish writes the choices to the answer file of /SAVEINF.
+    const TSetupOptions* Options = nullptr;
+    // The running program, which a finished run keeps in its record for /UNDO; none when empty.
+    TKeptProgram Program;
 };
 
 class TSetupForm : public TForm, public TProgressSink {
@@ -184,7 +191,18 @@ class TSetupForm : public TForm, public TProgressSink {
     void TranslateLaterTexts();
     void PresetItemChecks();
     void ProposeHostFolder();
+    // The items and sets of an answer file as the pages' presets. False, with the program
+    // ended as by a bad command line, when the pack offers an item it names or the proposed
+    // folder lacks a set it names.
+    bool TakePresets();
     void FillPreferenceSets();
+    // Writes the choices on the pages to the answer file of /SAVEINF, if any. False, with the
+    // reason shown, when it cannot be written.
+    bool SaveChoices();
+    // Before the run changes anything: the programs that use the host's files are listed, and
+    // the user has them closed, looks again, or cancels (false: nothing changed).
+    bool ProgramsClosed();
+    std::vector<TRunningProgram> FClosedPrograms; // closed for the run; offered a new start
 
     // Takes back a run into the proposed host folder that did not finish, and tells the user.
     void TakeBackAnUnfinishedRun();

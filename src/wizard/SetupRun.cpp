@@ -1,20 +1,30 @@
 #include "wizard/SetupRun.h"
 
+#include "bundle/ByteSource.h"
+#include "bundle/PeLayout.h"
 #include "common/Paths.h"
+#include "common/Text.h"
 #include "install/AppPaths.h"
 #include "install/FileSearch.h"
 #include "install/HostLocations.h"
 #include "install/InstallRun.h"
+#include "install/RunningPrograms.h"
 #include "install/UndoRun.h"
+#include "install/UninstallEntry.h"
+#include "options/AnswerFile.h"
 #include "options/CommandLine.h"
 #include "options/SetupOptions.h"
 #include "pack/OfferedItems.h"
+#include "pack/ProgressTexts.h"
 #include "ui/Application.h"
 #include "wizard/LogFile.h"
 #include "wizard/MainUnit.h"
 #include "wizard/PackLocation.h"
 #include "wizard/PackStart.h"
+#include "wizard/ProgramsQuestion.h"
+#include "wizard/RecordRemover.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -77,10 +87,28 @@ TListedSets ListSets(const std::string& HostDir) {
     return sets;
 }
 
+// The program that a finished run keeps in its record: of a bundle the image alone, as the pack
+// inside it is of no use to /UNDO.
+TKeptProgram ProgramToKeep(const TPackLocation& Pack) {
+    TKeptProgram program;
+    program.Path = ProgramFile();
+    if (Pack.Extracted) {
+        try {
+            const TPeLayout layout = ReadPeLayout(TFileSource(program.Path));
+            program.Bytes = layout.ImageEnd;
+            program.CertificateEntry =
+                layout.CertificateOffset != 0 ? layout.CertificateEntryOffset : 0;
+        } catch (const std::exception&) {
+            program.Bytes = 0; // read once already when the pack was found
+        }
+    }
+    return program;
+}
+
 class TUnattendedRun {
   public:
-    TUnattendedRun(const TSetupOptions& Options, TLogFile& Log, const std::string& PackDir)
-        : FOptions(Options), FLog(Log), FPackDir(PackDir) {}
+    TUnattendedRun(const TSetupOptions& Options, TLogFile& Log, const TPackLocation& Pack)
+        : FOptions(Options), FLog(Log), FPackDir(Pack.Folder), FProgram(ProgramToKeep(Pack)) {}
 
     int Run() {
         std::string languageFileName;
@@ -98,10 +126,27 @@ class TUnattendedRun {
                          {offered.Manual, offered.Templates, offered.Reports, offered.Preferences},
                          items, error))
             return BadCommandLine(error);
+        // Before the sets are read for their names: a host that holds one would make it
+        // unreadable. Every set the run may save counts.
+        const TPreferenceSets found = FindPreferenceSets(AddBackslash(FHostDir));
+        std::vector<std::string> candidates = found.Default;
+        candidates.insert(candidates.end(), found.User.begin(), found.User.end());
+        if (!ProgramsClosed(RunFiles(FHostDir, FPack.LanguageFile.FileName, candidates)))
+            return kExitProgramsRunning;
+        struct TStartAgain {
+            TUnattendedRun& Run;
+            ~TStartAgain() { Run.StartClosedAgain(); }
+        } startAgain{*this};
         const TListedSets sets = ListSets(FHostDir);
         std::vector<bool> checked;
         if (!ChooseSets(FOptions, sets.Entries, checked, error))
             return BadCommandLine(error);
+        if (!SaveChoices(items, sets, checked))
+            return kExitBadCommandLine;
+        std::vector<std::string> checkedPaths;
+        for (std::size_t i = 0; i < sets.Paths.size(); ++i)
+            if (checked[i])
+                checkedPaths.push_back(sets.Paths[i]);
         if (FOptions.Mode == TMode::Silent)
             return RunInWindow(items, sets, checked);
 
@@ -112,9 +157,8 @@ class TUnattendedRun {
         choices.Templates = items.Templates;
         choices.Reports = items.Reports;
         choices.Prefs = items.Preferences;
-        for (std::size_t i = 0; i < sets.Paths.size(); ++i)
-            if (checked[i])
-                choices.PrefSetPaths.push_back(sets.Paths[i]);
+        choices.UndoProgram = FProgram;
+        choices.PrefSetPaths = checkedPaths;
         TLogSink sink(FLog);
         try {
             return ExitCodeOfRun(RunInstallation(FPack, choices, sink).Failures());
@@ -124,14 +168,73 @@ class TUnattendedRun {
         }
     }
 
+    // /RESTARTAPPLICATIONS: the programs closed for the run start again after it; in a window
+    // the user is asked.
+    void StartClosedAgain() {
+        if (FOptions.Mode == TMode::Wizard)
+            OfferToStartAgain(FPack, FClosed);
+        else if (FOptions.RestartApplications)
+            StartProgramsAgain(FClosed);
+        FClosed.clear();
+    }
+
   private:
+    // Before the run changes anything: without /CLOSEAPPLICATIONS programs that use the host's
+    // files stop it, else they are asked to close; the log names those that run on.
+    bool ProgramsClosed(const std::vector<std::string>& Files) {
+        // /UNDO in a window (as the list of installed programs starts it) asks as the wizard.
+        if (FOptions.Mode == TMode::Wizard)
+            return AskAboutRunningPrograms(FPack, FHostDir, Files, FClosed);
+        const std::vector<TRunningProgram> programs = FindRunningPrograms(FHostDir, Files);
+        if (programs.empty())
+            return true;
+        if (!FOptions.CloseApplications) {
+            FLog.Add(ProgramsRunningLine(ProgramNames(programs, ", ")), false);
+            return false;
+        }
+        const std::vector<TRunningProgram> left = CloseAndNote(programs, FClosed);
+        if (left.empty())
+            return true;
+        FLog.Add(ProgramsNotClosedLine(ProgramNames(left, ", ")), false);
+        StartClosedAgain(); // nothing changed: as they were
+        return false;
+    }
+
+    // /SAVEINF: what the run will use, written before it starts; a file that cannot be written
+    // is shown and nothing is installed.
+    bool SaveChoices(const TItemSet& Items, const TListedSets& Sets,
+                     const std::vector<bool>& Checked) {
+        if (FOptions.SaveInf.empty())
+            return true;
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < Sets.Entries.size(); ++i)
+            if (Checked[i])
+                names.push_back(Sets.Entries[i].Name);
+        try {
+            SaveAnswers(FOptions.SaveInf, FHostDir, Items, names);
+        } catch (const std::exception& E) {
+            ShowError("/SAVEINF: " + std::string(E.what()));
+            return false;
+        }
+        return true;
+    }
+
     // /UNDO: without a window under /VERYSILENT, else on the progress page, which stays open
     // for the user to read unless /SILENT closes it.
     int Undo() {
+        // Taking back changes the host's files too.
+        if (!ProgramsClosed({}))
+            return kExitProgramsRunning;
+        struct TStartAgain {
+            TUnattendedRun& Run;
+            ~TStartAgain() { Run.StartClosedAgain(); }
+        } startAgain{*this};
         if (FOptions.Mode == TMode::VerySilent) {
             TLogSink sink(FLog);
             try {
-                const TUndoResult result = UndoLastRun({FHostDir, UserDataDir()}, sink);
+                const TUndoResult result =
+                    UndoLastRun({FHostDir, UserDataDir()}, sink, FProgram.Path);
+                RemoveRecordProgram();
                 return result.Failures > 0 ? kExitRunFailed : kExitInstalled;
             } catch (const std::exception& E) {
                 // The line is in the log: a record refused, nothing changed.
@@ -145,6 +248,7 @@ class TUnattendedRun {
         start.CloseWhenDone = FOptions.Mode == TMode::Silent;
         start.Undo = true;
         start.PackDir = FPackDir;
+        start.Program = FProgram;
         TSetupForm form(start);
         if (Application.Terminated)
             return form.ExitCode;
@@ -152,7 +256,15 @@ class TUnattendedRun {
         form.Show();
         form.FinishBtnClick();
         TForm::Run();
+        RemoveRecordProgram();
         return form.ExitCode;
+    }
+
+    // Started from the record's copy, whose file the run could not remove.
+    void RemoveRecordProgram() const {
+        if (IsUndoProgramOf(FProgram.Path, FHostDir) &&
+            GetFileAttributesA(FProgram.Path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            RemoveRecordAfterExit(FProgram.Path);
     }
 
     // /DIR, else the folder that page 1 would propose; it must exist.
@@ -188,6 +300,7 @@ class TUnattendedRun {
         start.Log = &FLog;
         start.CloseWhenDone = true;
         start.PackDir = FPackDir;
+        start.Program = FProgram;
         TSetupForm form(start);
         if (Application.Terminated)
             return form.ExitCode;
@@ -209,6 +322,8 @@ class TUnattendedRun {
     const TSetupOptions& FOptions;
     TLogFile& FLog;
     const std::string FPackDir;
+    const TKeptProgram FProgram;
+    std::vector<TRunningProgram> FClosed; // closed for the run
     std::string FHostDir;
     TPack FPack;
 };
@@ -240,6 +355,8 @@ int RunWizard(TWizardStart Start) {
 
 int RunSetup(const std::string& CommandLine) {
     const std::vector<std::string> args = SplitCommandLine(CommandLine);
+    if (!args.empty() && StartsWith(args[0], kRemoverSwitch))
+        return RunRecordRemover(args);
     // The pack of a bundle is extracted for the run and goes when it ends.
     TPackLocation pack;
     if (args.empty()) {
@@ -247,6 +364,7 @@ int RunSetup(const std::string& CommandLine) {
             return kExitStartUpFailed;
         TWizardStart start;
         start.PackDir = pack.Folder;
+        start.Program = ProgramToKeep(pack);
         return RunWizard(start);
     }
 
@@ -266,6 +384,14 @@ int RunSetup(const std::string& CommandLine) {
         ~TSinkReset() { Application.MessageSink = nullptr; }
     } sinkReset;
 
+    // The answer file's choices, as if given as switches; the command line's own win.
+    if (options.Error.empty() && !options.Help && !options.LoadInf.empty()) {
+        try {
+            TakeAnswers(options, LoadAnswers(options.LoadInf));
+        } catch (const std::exception& E) {
+            options.Error = "/LOADINF: " + std::string(E.what());
+        }
+    }
     if (!options.Error.empty())
         return BadCommandLine(options.Error);
     if (options.Help) {
@@ -280,7 +406,9 @@ int RunSetup(const std::string& CommandLine) {
         start.HostDir = options.HasDir ? &options.Dir : nullptr;
         start.Log = &log;
         start.PackDir = pack.Folder;
+        start.Options = &options;
+        start.Program = ProgramToKeep(pack);
         return RunWizard(start);
     }
-    return TUnattendedRun(options, log, pack.Folder).Run();
+    return TUnattendedRun(options, log, pack).Run();
 }

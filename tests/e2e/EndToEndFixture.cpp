@@ -143,9 +143,9 @@ void TEndToEndTest::WriteHost(const TTree& Files) {
     WriteTree(Host, Files);
 }
 
-TSetupProcess& TEndToEndTest::Start() {
+TSetupProcess& TEndToEndTest::Start(const std::string& Arguments) {
     FDriveBefore = DriveListing();
-    Setup = std::make_unique<TSetupProcess>(Pack + "Setup.exe");
+    Setup = std::make_unique<TSetupProcess>(Pack + "Setup.exe", Arguments);
     return *Setup;
 }
 

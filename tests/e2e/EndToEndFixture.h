@@ -36,8 +36,8 @@ class TEndToEndTest : public ::testing::Test {
     // Setup.exe copied in.
     void WritePack(const std::string& SetupIni, const TTree& Files);
     void WriteHost(const TTree& Files);
-    // Starts Setup.exe from the pack folder.
-    TSetupProcess& Start();
+    // Starts Setup.exe from the pack folder, with Arguments after its name.
+    TSetupProcess& Start(const std::string& Arguments = "");
     // What the run changed under C:\, as "+ path" and "- path" lines (files with their size).
     std::set<std::string> DriveChanges() const;
 

@@ -33,8 +33,8 @@ const std::string kStandardSet =
 class TScenarioTest : public TEndToEndTest {
   protected:
     // Starts Setup.exe and waits for its wizard window on page 1.
-    TWizardWindow OpenWizard(const std::string& Caption) {
-        Start();
+    TWizardWindow OpenWizard(const std::string& Caption, const std::string& Arguments = "") {
+        Start(Arguments);
         const HWND window = Setup->WaitForWindow(Caption);
         EXPECT_NE(window, nullptr) << "no window \"" << Caption << "\"";
         TWizardWindow wizard(window, *Setup);
@@ -252,6 +252,113 @@ TEST_F(TScenarioTest, NoLanguageFileOrNoSetupIniEndsTheProgram) {
         EXPECT_FALSE(FileExists(UserData));
         EXPECT_EQ(DriveChanges(), std::set<std::string>());
         Setup.reset();
+    }
+}
+
+// An answer file's choices are the pages' presets; Finish records what the user made of them.
+TEST_F(TScenarioTest, AnswerFilePresetsThePagesAndFinishRecordsTheChoices) {
+    WritePack("DataDir=data\r\nManual=guide.txt\r\nTemplates=T\r\n",
+              {{"data\\German.lang", Scrambled(LanguageText(GermanHeader()))},
+               {"data\\guide.txt", "guide"},
+               {"data\\T\\a.tpl", "a"}});
+    const std::string mine = Lines({"[General]", "Name=Mine", "[Preferences]", "TabWidth=2"});
+    WriteHost({{"Tessaly.exe", kHostExe},
+               {"Preferences\\Default\\Standard.ini", kStandardSet},
+               {"Preferences\\" + User + "\\Mine.ini", mine}});
+    // Another folder than the registered one.
+    const std::string other = Root + "other host";
+    WriteTree(other, {{"Tessaly.exe", kHostExe},
+                      {"Preferences\\Default\\Standard.ini", kStandardSet},
+                      {"Preferences\\" + User + "\\Mine.ini", mine}});
+    WriteTree(Root,
+              {{"in.inf", Lines({"[Setup]", "Dir=" + other, "Items=templates", "Sets=mine"})}});
+
+    const TWizardWindow wizard =
+        OpenWizard("Tessaly language pack - Deutsch",
+                   "/LOADINF=\"" + Root + "in.inf\" /SAVEINF=\"" + Root + "out.inf\"");
+    EXPECT_EQ(WindowText(wizard.Edit()), other);
+    Go(wizard, "Next", 2);
+    EXPECT_EQ(wizard.Items(), (std::vector<std::string>{"[ ] Users guide", "[x] Template files",
+                                                        "[-] Reports", "[-] Preferences"}));
+    Go(wizard, "Next", 3);
+    {
+        const auto list = wizard.SetList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Entries(), (std::vector<std::string>{"[ ] Standard", "[x] Mine"}));
+        list->SetChecked(0, true);
+    }
+    EXPECT_FALSE(FileExists(Root + "out.inf")); // not before Finish
+    Finish(wizard);
+    CloseWizard(wizard);
+    EXPECT_EQ(ReadFile(Root + "out.inf"),
+              Lines({"[Setup]", "Dir=" + other, "Items=templates", "Sets=Standard;Mine"}));
+    EXPECT_EQ(ReadTree(other + "\\German"), (TTree{{"T\\", ""}, {"T\\a.tpl", "a"}}));
+    EXPECT_EQ(
+        ReadFile(other + "\\Preferences\\" + User + "\\Mine.ini"),
+        Lines({"[General]", "Name=Mine", "[Preferences]", "Language=German.lang", "TabWidth=2"}));
+    EXPECT_FALSE(FileExists(Host + "\\German.lang"));
+}
+
+// The host that runs while Finish starts the run: Setup names it and, at the user's word,
+// closes it, installs, and starts it again; one that will not close is named, and Cancel then
+// leaves everything as it was.
+TEST_F(TScenarioTest, ProgramsThatUseTheHostsFilesAreClosedAtTheUsersWord) {
+    const std::string language = Scrambled(LanguageText(GermanHeader()));
+    WritePack("DataDir=data\r\n", {{"data\\German.lang", language}});
+    const std::string running =
+        "These programs use files that Setup is about to change: Tessaly.exe. Yes: Setup closes "
+        "them and goes on. No: look again, after you have closed them. Cancel: change nothing.";
+    const std::string host = Host + "\\Tessaly.exe";
+    for (const bool refuses : {false, true}) {
+        SCOPED_TRACE(refuses ? "refuses" : "closes");
+        WriteHost({{"Preferences\\Default\\Standard.ini", kStandardSet}});
+        ASSERT_TRUE(CopyFileA(("Z:" + std::string(TEST_HOST)).c_str(), host.c_str(), FALSE));
+        const TTree before = ReadTree(Host);
+        TSetupProcess tessaly(host, refuses ? "/REFUSE" : "");
+
+        const TWizardWindow wizard = OpenWizard("Tessaly language pack - Deutsch");
+        Go(wizard, "Next", 2);
+        Go(wizard, "Next", 3);
+        wizard.Press("Finish");
+        // The next message box, once the one answered before has gone.
+        HWND box = nullptr;
+        const auto nextBox = [&] {
+            if (box) {
+                EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+            }
+            box = Setup->WaitForMessageBox(60);
+            return box;
+        };
+        nextBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(AnswerMessageBox(box, IDYES), running);
+        nextBox();
+        ASSERT_NE(box, nullptr);
+        if (refuses) {
+            EXPECT_EQ(AnswerMessageBox(box), "These programs did not close: Tessaly.exe.");
+            nextBox();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(AnswerMessageBox(box, IDCANCEL), running);
+            EXPECT_TRUE(WaitFor([&] { return wizard.Page() == 3; }));
+            EXPECT_TRUE(tessaly.Running());
+            EXPECT_EQ(ReadTree(Host), before);
+            wizard.Press("Close");
+            EXPECT_EQ(Setup->WaitForExit(), std::optional<DWORD>(kExitCancelled));
+            continue;
+        }
+        // The run has ended with the host closed; it starts again at the user's word.
+        EXPECT_EQ(AnswerMessageBox(box, IDYES),
+                  "Setup closed programs before it changed their files. Start them again?");
+        EXPECT_FALSE(tessaly.Running());
+        EXPECT_EQ(wizard.Log(), Joined({Host + "\\German.lang", "", "Done"}));
+        EXPECT_TRUE(WaitFor([] { return FindWindowA("TessalyTestHost", nullptr) != nullptr; }));
+        CloseWizard(wizard);
+        EXPECT_EQ(ReadFile(Host + "\\Preferences\\Default\\Standard.ini"),
+                  Lines({"[General]", "Name=Standard", "[Preferences]", "Language=German.lang",
+                         "TabWidth=2"}));
+        // The new host: asked to close as the run did.
+        PostMessageA(FindWindowA("TessalyTestHost", nullptr), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(WaitFor([] { return FindWindowA("TessalyTestHost", nullptr) == nullptr; }));
     }
 }
 

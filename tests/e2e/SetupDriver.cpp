@@ -140,9 +140,9 @@ bool IsEnabled(HWND Window) {
     return IsWindowEnabled(Window) != FALSE;
 }
 
-TSetupProcess::TSetupProcess(const std::string& Program) {
+TSetupProcess::TSetupProcess(const std::string& Program, const std::string& Arguments) {
     const std::string folder = Program.substr(0, Program.rfind('\\') + 1);
-    std::string commandLine = "\"" + Program + "\"";
+    std::string commandLine = "\"" + Program + "\"" + (Arguments.empty() ? "" : " " + Arguments);
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     if (!CreateProcessA(Program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,

@@ -37,7 +37,7 @@ bool IsEnabled(HWND Window);
 // Setup.exe running in its own folder, ended if still running when the object goes.
 class TSetupProcess {
   public:
-    explicit TSetupProcess(const std::string& Program);
+    explicit TSetupProcess(const std::string& Program, const std::string& Arguments = "");
     ~TSetupProcess();
     TSetupProcess(const TSetupProcess&) = delete;
     TSetupProcess& operator=(const TSetupProcess&) = delete;

@@ -24,7 +24,10 @@ const std::string kTranslations = "[Translations]\r\nMANUAL=Handbuch\r\nTEMPLATE
                                   "w\xE4hlen\r\nDONE=Fertig\r\nCOPY=Kopieren\r\n"
                                   "SELECTALL=Alles markieren\r\nCANCELRUN=Abbrechen?\r\n"
                                   "RUNTAKENBACK=Zurueckgenommen.\r\n"
-                                  "RUNNOTTAKENBACK=Nicht ganz zurueckgenommen.\r\n";
+                                  "RUNNOTTAKENBACK=Nicht ganz zurueckgenommen.\r\n"
+                                  "PROGRAMSRUNNING=Laufen: %s\r\n"
+                                  "PROGRAMSNOTCLOSED=Nicht beendet: %s\r\n"
+                                  "STARTAGAIN=Wieder starten?\r\n";
 const std::string kItems = "[Setup]\r\nDataDir=data\r\nManual=guide.txt\r\nTemplates=T\r\n"
                            "Reports=R\r\nFiles=readme.txt\r\nLangFiles=lang\\extra.txt\r\n"
                            "Preferences=prefs.ini\r\n";

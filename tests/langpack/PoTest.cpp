@@ -367,7 +367,9 @@ TEST_F(PoTest, CheckAddsTheTotalsAsOneInformationLine) {
                                      "PREFERENCES=d\r\nPREFSETS=e\r\nLANGUAGE=f\r\nAUTHOR=g\r\n"
                                      "PATHLABEL=h\r\nITEMSLABEL=i\r\nSELDIR=j\r\nDONE=k\r\n"
                                      "COPY=l\r\nSELECTALL=m\r\nCANCELRUN=n\r\n"
-                                     "RUNTAKENBACK=o\r\nRUNNOTTAKENBACK=p\r\n";
+                                     "RUNTAKENBACK=o\r\nRUNNOTTAKENBACK=p\r\n"
+                                     "PROGRAMSRUNNING=q\r\nPROGRAMSNOTCLOSED=r\r\n"
+                                     "STARTAGAIN=s\r\n";
     WriteBytes(FDir / "setup.ini", "[Setup]\r\nDataDir=data\r\n" + translations);
     std::filesystem::create_directory(FDir / "data");
     WriteBytes(FDir / "data/German.lang", Scrambled(kGerman));
@@ -580,14 +582,12 @@ TEST_F(PoTest, PlaceholdersAreMarkedSoThatMsgfmtRefusesATranslationThatDropsOne)
     WriteBytes(po, dropped);
     const TRunResult judged = Msgfmt(po, FScratch / "");
     EXPECT_NE(judged.ExitCode, 0);
-    EXPECT_NE(judged.Err.find("for argument 2 doesn't exist in 'msgstr'"),
-              std::string::npos)
+    EXPECT_NE(judged.Err.find("for argument 2 doesn't exist in 'msgstr'"), std::string::npos)
         << judged.Err;
     const TRunResult result = Run({"import-po", po, FDir / "de.txt", FDir / "out.txt"});
     EXPECT_EQ(result.ExitCode, 2);
-    EXPECT_NE(
-        result.Err.find(": a format directive for argument 2 doesn't exist in 'msgstr'\n"),
-        std::string::npos)
+    EXPECT_NE(result.Err.find(": a format directive for argument 2 doesn't exist in 'msgstr'\n"),
+              std::string::npos)
         << result.Err;
     EXPECT_FALSE(std::filesystem::exists(FDir / "out.txt"));
 }

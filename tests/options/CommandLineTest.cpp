@@ -38,4 +38,19 @@ TEST(CommandLineTest, ArgumentQuotedOnceMoreKeepsItsInnerQuotes) {
     EXPECT_EQ(SplitCommandLine("Setup.exe \"/DIR=\\\"C:\\x y\\\"\" /SILENT"),
               TArgs({"/DIR=\"C:\\x y\"", "/SILENT"}));
 }
+TEST(CommandLineTest, AQuotedArgumentSplitsBackAsItWas) {
+    const char* const args[] = {"/DIR=C:\\Program Files\\Tessaly",
+                                "/DIR=C:\\",   // a drive root: its backslash before the quote
+                                "C:\\a b\\\\", // two at the end
+                                "a\"b",
+                                "a\\\"b\\",
+                                "",
+                                "\t x "};
+    for (const char* arg : args) {
+        const std::string quoted = QuoteArgument(arg);
+        EXPECT_EQ(SplitCommandLine("Setup.exe " + quoted + " /UNDO"), TArgs({arg, "/UNDO"}))
+            << quoted;
+    }
+    EXPECT_EQ(QuoteArgument("/DIR=C:\\"), "\"/DIR=C:\\\\\"");
+}
 } // namespace

@@ -57,6 +57,10 @@ TEST(SetupOptionsTest, DefaultsWithoutSwitches) {
     EXPECT_TRUE(Parse("/?").Help);
     EXPECT_TRUE(Parse("-help").Help);
     EXPECT_FALSE(Parse("/SILENT").Undo);
+    const TSetupOptions closing = Parse("/VERYSILENT -closeapplications /RESTARTAPPLICATIONS");
+    EXPECT_EQ(closing.Error, "");
+    EXPECT_TRUE(closing.CloseApplications && closing.RestartApplications);
+    EXPECT_FALSE(Parse("/SILENT").CloseApplications || Parse("/SILENT").RestartApplications);
 }
 
 TEST(SetupOptionsTest, UndoCombinesWithTheSwitchesOfARun) {
@@ -105,6 +109,11 @@ TEST(SetupOptionsTest, ABadCommandLineIsNamedAndTheRestStillRead) {
         {"/sets=all /LOG=x",
          "The switch \"/sets\" needs /SILENT or /VERYSILENT: in the wizard the user chooses on "
          "its pages."},
+        {"/CLOSEAPPLICATIONS",
+         "The switch \"/CLOSEAPPLICATIONS\" needs /SILENT or /VERYSILENT: in the wizard the user "
+         "chooses on its pages."},
+        {"/VERYSILENT /RestartApplications=1",
+         "The switch \"/RestartApplications\" takes no value."},
         {"/UNDO=yes", "The switch \"/UNDO\" takes no value."},
         {"/undo /UNDO", "The switch \"/UNDO\" is given twice."},
         {"/VERYSILENT /UNDO /SETS=all",

@@ -112,7 +112,8 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         "PATHLABEL=S&8...\r\nITEMSLABEL=S&9...\r\nSELDIR=S&10...\r\nDONE=S&11\r\n"
         "COPY=S&12...\r\nSELECTALL=S&13...\r\nLANGFILEDAMAGED=S14\r\n"
         "CANCELRUN=S&15...\r\nRUNTAKENBACK=S&16...\r\nRUNNOTTAKENBACK=S&17...\r\n"
-        "EXTRACTPACK=S&18...\r\n";
+        "EXTRACTPACK=S&18...\r\nPROGRAMSRUNNING=S&19 %s\r\nPROGRAMSNOTCLOSED=S&20 %s\r\n"
+        "STARTAGAIN=S&21...\r\n";
     const std::string items =
         ItemLines("TessalyForm", "HelpMenu.HelpUsersGuideItem", "", "L&1...") +
         ItemLines("SetupForm", "CopyTemplatesCheck", "", "L&2...") +
@@ -129,7 +130,10 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         ItemLines("SetupForm", "CancelRunQuestion", "", "L&15...") +
         ItemLines("SetupForm", "RunTakenBackMessage", "", "L&16...") +
         ItemLines("SetupForm", "RunNotTakenBackMessage", "", "L&17...") +
-        ItemLines("SetupForm", "ExtractPackMessage", "", "L&18...");
+        ItemLines("SetupForm", "ExtractPackMessage", "", "L&18...") +
+        ItemLines("SetupForm", "ProgramsRunningMessage", "", "L&19 %s") +
+        ItemLines("SetupForm", "ProgramsNotClosedMessage", "", "L&20 %s") +
+        ItemLines("SetupForm", "StartAgainQuestion", "", "L&21...");
     const struct {
         TTextRow Row;
         const char *FromSetup, *FromLanguageFile, *FromDefault;
@@ -158,6 +162,12 @@ TEST_F(WizardTextsTest, TextRowsTakeTheirSourcesAndCleaning) {
         {kRowExtractPack, "S&18...", "L&18...",
          "Setup.exe must be started from the pack's folder: extract all files of the pack "
          "first."},
+        {kRowProgramsRunning, "S&19 %s", "L&19 %s",
+         "These programs use files that Setup is about to change: %s. Yes: Setup closes them and "
+         "goes on. No: look again, after you have closed them. Cancel: change nothing."},
+        {kRowProgramsNotClosed, "S&20 %s", "L&20 %s", "These programs did not close: %s."},
+        {kRowStartAgain, "S&21...", "L&21...",
+         "Setup closed programs before it changed their files. Start them again?"},
     };
     UseSetupIni(setupIni);
     UseLanguageFile(kHeader + items);

@@ -16,7 +16,10 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <functional>
+#include <map>
 
 namespace {
 const std::string kSetupIni = "[Setup]\r\nDataDir=data\r\nManual=guide.txt\r\nTemplates=T\r\n"
@@ -54,6 +57,112 @@ std::string LogBytes(const std::vector<std::string>& Lines) {
     return bytes;
 }
 
+const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// The values of one key, texts as they are and numbers in decimal.
+using TRegValues = std::map<std::string, std::string>;
+
+// The packs' entries in the list of installed programs of Root, by key name.
+std::map<std::string, TRegValues> PackEntries(HKEY Root) {
+    std::map<std::string, TRegValues> entries;
+    HKEY list = nullptr;
+    if (RegOpenKeyExA(Root, kUninstallKey, 0, KEY_READ, &list) != ERROR_SUCCESS)
+        return entries;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = sizeof name;
+        if (RegEnumKeyExA(list, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            break;
+        if (std::string(name).rfind("TessalyLanguagePack-", 0) != 0)
+            continue;
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(list, name, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            continue;
+        TRegValues& values = entries[name];
+        for (DWORD v = 0;; ++v) {
+            char valueName[256];
+            BYTE data[2048];
+            DWORD nameLength = sizeof valueName, type = 0, size = sizeof data;
+            if (RegEnumValueA(key, v, valueName, &nameLength, nullptr, &type, data, &size) !=
+                ERROR_SUCCESS)
+                break;
+            values[valueName] =
+                type == REG_DWORD ? std::to_string(*reinterpret_cast<DWORD*>(data))
+                : type == REG_SZ  ? std::string(reinterpret_cast<char*>(data), size ? size - 1 : 0)
+                                  : "<type " + std::to_string(type) + ">";
+        }
+        RegCloseKey(key);
+    }
+    RegCloseKey(list);
+    return entries;
+}
+
+void RemovePackEntries() {
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+        for (const auto& entry : PackEntries(root))
+            RegDeleteKeyA(root, (std::string(kUninstallKey) + "\\" + entry.first).c_str());
+}
+
+// Polls until Condition holds, at most 30 seconds: for what a program leaves to another that
+// runs on after it.
+bool Eventually(const std::function<bool()>& Condition) {
+    for (int i = 0; i < 300; ++i) {
+        if (Condition())
+            return true;
+        Sleep(100);
+    }
+    return Condition();
+}
+
+// The processes whose program file is Program.
+std::vector<DWORD> ProcessesOf(const std::string& Program) {
+    std::vector<DWORD> found;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
+        const HANDLE process =
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (!process)
+            continue;
+        char path[MAX_PATH] = {};
+        DWORD length = MAX_PATH;
+        if (QueryFullProcessImageNameA(process, 0, path, &length) &&
+            lstrcmpiA(path, Program.c_str()) == 0)
+            found.push_back(entry.th32ProcessID);
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+void EndProcessesOf(const std::string& Program) {
+    for (const DWORD id : ProcessesOf(Program)) {
+        const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+        if (process) {
+            TerminateProcess(process, 99);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+        }
+    }
+}
+
+// Starts the test host, as Program, with Arguments; returns once its window answers.
+void StartHost(const std::string& Program, const std::string& Arguments) {
+    std::string commandLine = "\"" + Program + "\" " + Arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(Program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &process))
+        << Program;
+    WaitForInputIdle(process.hProcess, 30000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
 // Starts Program and ends it from outside once its log has the line KillAtLine; its exit code.
 int RunAndKill(const std::string& Program, const std::string& Arguments, const std::string& Log,
                const std::string& KillAtLine);
@@ -76,10 +185,13 @@ class SetupExeTest : public ::testing::Test {
         // The host's per-user data folder would take the place of the test's host folder.
         RemoveTree(UserDataDir() + "Preferences");
         UnregisterHost();
+        RemovePackEntries();
     }
     void TearDown() override {
+        EndProcessesOf(Host + "\\Tessaly.exe");
         RemoveTree(Root);
         UnregisterHost();
+        RemovePackEntries();
     }
     void ResetHost() {
         RemoveTree(Host);
@@ -726,6 +838,252 @@ TEST_F(SetupExeTest, BadCommandLinesExitWith4AndChangeNothing) {
                                        "Setup /? lists the "
                                        "switches."}));
     EXPECT_EQ(Snapshot(Root + "host y"), before);
+}
+
+TEST_F(SetupExeTest, AnAnswerFileRecordsARunAndReplaysIt) {
+    const std::string inf = Root + "answers.inf";
+    ASSERT_EQ(Run("/VERYSILENT /DIR=" + Quoted(Host) +
+                  " /ITEMS=templates /SETS=mine /SAVEINF=" + Quoted(inf))
+                  .ExitCode,
+              kExitInstalled);
+    EXPECT_EQ(ReadFile(inf), "[Setup]\r\nDir=" + Host + "\r\nItems=templates\r\nSets=Mine\r\n");
+    const struct {
+        std::string Switches;
+        bool Guide, Template;
+        std::string Std, Mine;
+    } cases[] = {
+        {"/VERYSILENT", false, true, kStd, kMineDone},
+        {"/SILENT", false, true, kStd, kMineDone},
+        // The command line's switches win over the file's values.
+        {"/VERYSILENT /ITEMS=manual /SETS=all", true, false, kStdDone, kMineDone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Switches);
+        ResetHost();
+        const TSetupProcessResult result = Run(c.Switches + " /LOADINF=" + Quoted(inf));
+        EXPECT_EQ(result.ExitCode, kExitInstalled);
+        EXPECT_TRUE(result.BoxTexts.empty());
+        EXPECT_EQ(FileExists(Host + "\\German\\guide.txt"), c.Guide);
+        EXPECT_EQ(FileExists(Host + "\\German\\T\\a.tpl"), c.Template);
+        EXPECT_EQ(ReadFile(StdSet()), c.Std);
+        EXPECT_EQ(ReadFile(MineSet()), c.Mine);
+    }
+    // Nothing chosen is recorded as nothing.
+    ResetHost();
+    ASSERT_EQ(Run("/SILENT /ITEMS= /SETS=none /LOADINF=" + Quoted(inf) + " /SAVEINF=" + Quoted(inf))
+                  .ExitCode,
+              kExitInstalled);
+    EXPECT_EQ(ReadFile(inf), "[Setup]\r\nDir=" + Host + "\r\nItems=\r\nSets=none\r\n");
+    EXPECT_EQ(ReadFile(StdSet()), kStd);
+}
+
+TEST_F(SetupExeTest, AnAnswerFileThatCannotBeUsedExitsWith4AndChangesNothing) {
+    const std::string inf = Root + "answers.inf";
+    const std::string named = "/LOADINF=" + Quoted(inf) + ": ";
+    const struct {
+        std::string Mode; // empty: the wizard
+        std::string File; // empty: no file
+        std::string Error;
+    } cases[] = {
+        {"/VERYSILENT", "",
+         "/LOADINF: Cannot open file \"" + inf + "\". " + SysErrorMessage(ERROR_FILE_NOT_FOUND)},
+        {"/VERYSILENT", "[Preferences]\r\nDir=C:\\\r\n",
+         "/LOADINF: The answer file \"" + inf + "\" holds no [Setup] section."},
+        {"/VERYSILENT", "[Setup]\r\nDir=C:\\a|b\r\n",
+         named + "Dir=\"C:\\a|b\": this is no folder name."},
+        {"/VERYSILENT", "[Setup]\r\nItems=manual,guide\r\n",
+         named + "Items: \"guide\" is no item; the items are manual, templates, reports and "
+                 "preferences."},
+        {"/SILENT", "[Setup]\r\nItems=reports\r\n",
+         named + "Items: the language pack does not offer \"reports\"."},
+        {"/VERYSILENT", "[Setup]\r\nSets=Std;Nope\r\n",
+         named + "Sets: no preference set is named \"Nope\"."},
+        // In the wizard, before its first page shows.
+        {"", "[Setup]\r\nItems=reports\r\n",
+         named + "Items: the language pack does not offer \"reports\"."},
+        {"", "[Setup]\r\nSets=Nope\r\n", named + "Sets: no preference set is named \"Nope\"."},
+    };
+    const std::string before = Snapshot(Root + "host y");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode + " " + c.File);
+        RemoveTree(inf);
+        if (!c.File.empty())
+            WriteFile(inf, c.File);
+        // A folder on the command line would win over the file's.
+        const std::string dir =
+            c.File.find("Dir=") == std::string::npos ? " /DIR=" + Quoted(Host) : "";
+        TSetupProcessResult result = Run(c.Mode + dir + " /LOADINF=" + Quoted(inf));
+        EXPECT_EQ(result.ExitCode, kExitBadCommandLine);
+        EXPECT_EQ(result.BoxTexts, std::vector<std::string>{c.Error + kBadCommandLineEnd});
+        EXPECT_FALSE(result.ShowedHostFolderPage);
+        EXPECT_EQ(Snapshot(Root + "host y"), before);
+        if (c.Mode.empty())
+            continue;
+        result = Run(c.Mode + " /SUPPRESSMSGBOXES" + dir + " /LOADINF=" + Quoted(inf) +
+                     " /LOG=" + Quoted(Log));
+        EXPECT_EQ(result.ExitCode, kExitBadCommandLine);
+        EXPECT_TRUE(result.BoxTexts.empty());
+        EXPECT_EQ(ReadFile(Log), LogBytes({c.Error, "", "Setup /? lists the switches."}));
+        EXPECT_EQ(Snapshot(Root + "host y"), before);
+    }
+    // An answer file that cannot be written: nothing is installed.
+    const std::string nowhere = Root + "no folder\\a.inf";
+    const TSetupProcessResult result =
+        Run("/VERYSILENT /DIR=" + Quoted(Host) + " /SAVEINF=" + Quoted(nowhere));
+    EXPECT_EQ(result.ExitCode, kExitBadCommandLine);
+    EXPECT_EQ(result.BoxTexts,
+              std::vector<std::string>{"/SAVEINF: Cannot create file \"" + nowhere + "\". " +
+                                       SysErrorMessage(ERROR_PATH_NOT_FOUND)});
+    EXPECT_EQ(Snapshot(Root + "host y"), before);
+}
+
+TEST_F(SetupExeTest, AFinishedRunEntersItselfInTheListOfInstalledApps) {
+    const std::string before = Snapshot(Root + "host y");
+    ASSERT_EQ(Run("/VERYSILENT /DIR=" + Quoted(Host) + " /SETS=all").ExitCode, kExitInstalled);
+
+    // In the user's list: the host folder lies in the user's own folders.
+    EXPECT_TRUE(PackEntries(HKEY_LOCAL_MACHINE).empty());
+    const auto entries = PackEntries(HKEY_CURRENT_USER);
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string copy = Host + "\\SetupJournal\\Setup.exe";
+    SYSTEMTIME today{};
+    GetLocalTime(&today);
+    char date[16];
+    sprintf(date, "%04u%02u%02u", today.wYear, today.wMonth, today.wDay);
+    const std::size_t bytes = LanguageFileBytes().size() + 5 + 8; // German.lang, guide, template
+    const TRegValues expected = {
+        {"DisplayName", "Tessaly language pack - Deutsch"},
+        {"Publisher", "Anna"},
+        {"InstallLocation", Host},
+        {"InstallDate", date},
+        {"DisplayIcon", copy},
+        {"EstimatedSize", std::to_string((bytes + 1023) / 1024)},
+        {"NoModify", "1"},
+        {"NoRepair", "1"},
+        {"UninstallString", Quoted(copy) + " /UNDO " + Quoted("/DIR=" + Host)},
+        {"QuietUninstallString",
+         Quoted(copy) + " /UNDO " + Quoted("/DIR=" + Host) + " /VERYSILENT"},
+    };
+    EXPECT_EQ(entries.begin()->second, expected);
+    // What /UNDO needs, in the record: the program and the pack's texts beside it.
+    EXPECT_EQ(ReadFile(copy), ReadFile(SETUP_EXE_PATH));
+    EXPECT_EQ(ReadFile(Host + "\\SetupJournal\\setup.ini"),
+              "[Setup]\r\nDataDir=\r\nManual=guide.txt\r\nTemplates=T\r\n[Translations]\r\n"
+              "DONE=Fertig \xE4\r\n");
+    EXPECT_EQ(ReadFile(Host + "\\SetupJournal\\German.lang"), LanguageFileBytes());
+
+    // The pack is gone; the registered command takes the run back all the same, and removes the
+    // entry, the program's copy and the record.
+    RemoveTree(Pack);
+    const std::string command = entries.begin()->second.at("QuietUninstallString");
+    ASSERT_EQ(command.rfind(Quoted(copy) + " ", 0), 0u) << command;
+    const TSetupProcessResult result = RunSetupProcess(
+        copy, command.substr(Quoted(copy).size() + 1) + " /LOG=" + Quoted(Log), Root);
+    EXPECT_EQ(result.ExitCode, kExitInstalled);
+    EXPECT_TRUE(result.BoxTexts.empty());
+    EXPECT_EQ(ReadFile(Log),
+              LogBytes({RestoredLine(MineSet()), RestoredLine(StdSet()),
+                        RemovedLine(Host + "\\German\\T\\a.tpl"),
+                        RemovedLine(Host + "\\German\\guide.txt"),
+                        RemovedLine(Host + "\\German.lang"), RemovedLine(Host + "\\German\\T"),
+                        RemovedLine(Host + "\\German"), UndoneLine(0)}));
+    EXPECT_TRUE(PackEntries(HKEY_CURRENT_USER).empty());
+    // The copy that ran goes when it has ended, and its record's folder with it.
+    EXPECT_TRUE(Eventually([&] {
+        return GetFileAttributesA((Host + "\\SetupJournal").c_str()) == INVALID_FILE_ATTRIBUTES;
+    }));
+    EXPECT_EQ(Snapshot(Root + "host y"), before);
+}
+
+TEST_F(SetupExeTest, OneEntryPerHostFolderNamesTheLanguageItsRecordHolds) {
+    ASSERT_EQ(Run("/VERYSILENT /DIR=" + Quoted(Host)).ExitCode, kExitInstalled);
+    // A second pack, of another language, into the same host folder.
+    const std::string french = Root + "french\\";
+    MakeFolder(french);
+    ASSERT_TRUE(CopyFileA(SETUP_EXE_PATH, (french + "Setup.exe").c_str(), FALSE));
+    WriteFile(french + "setup.ini", "[Setup]\r\nDataDir=data\r\nTitle=Pack\r\n");
+    const std::string frenchBytes = Scrambled(LanguageText({"Fran\xE7"
+                                                            "ais",
+                                                            "Jean"}));
+    WriteFile(french + "data\\French.lang", frenchBytes);
+    ASSERT_EQ(
+        RunSetupProcess(french + "Setup.exe", "/VERYSILENT /DIR=" + Quoted(Host), Root).ExitCode,
+        kExitInstalled);
+    auto entries = PackEntries(HKEY_CURRENT_USER);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.begin()->second.at("DisplayName"), "Pack - Fran\xE7"
+                                                         "ais");
+    EXPECT_EQ(entries.begin()->second.at("Publisher"), "Jean");
+    EXPECT_EQ(entries.begin()->second.at("EstimatedSize"),
+              std::to_string((frenchBytes.size() + 1023) / 1024));
+    EXPECT_EQ(ReadFile(Host + "\\SetupJournal\\French.lang"), frenchBytes);
+    EXPECT_FALSE(FileExists(Host + "\\SetupJournal\\German.lang"));
+
+    // A run that is taken back leaves no entry: the record that the entry's command needs is
+    // gone with it.
+    {
+        const THeldFile held(StdSet(), true);
+        ASSERT_EQ(Run("/VERYSILENT /SUPPRESSMSGBOXES /DIR=" + Quoted(Host)).ExitCode,
+                  kExitSetNotSaved);
+    }
+    EXPECT_TRUE(PackEntries(HKEY_CURRENT_USER).empty());
+}
+
+TEST_F(SetupExeTest, ARunningHostStopsAnUnattendedRunUnlessItCloses) {
+    const std::string host = Host + "\\Tessaly.exe";
+    const std::string runs = ProgramsRunningLine("Tessaly.exe");
+    const std::string staysOpen = ProgramsNotClosedLine("Tessaly.exe");
+    const struct {
+        std::string HostArguments; // the test host: holding a set open, or refusing to close
+        std::string Switches;
+        int ExitCode;
+        std::vector<std::string> Log; // empty: the run's lines
+        bool HostRunsAfter;
+    } cases[] = {
+        {"", "/VERYSILENT", kExitProgramsRunning, {runs}, true},
+        {"/HOLD=" + StdSet(), "/SILENT", kExitProgramsRunning, {runs}, true},
+        {"", "/VERYSILENT /CLOSEAPPLICATIONS", kExitInstalled, {}, false},
+        {"/HOLD=" + StdSet(),
+         "/VERYSILENT /CLOSEAPPLICATIONS /RESTARTAPPLICATIONS",
+         kExitInstalled,
+         {},
+         true},
+        {"/HOLD=" + StdSet(),
+         "/SILENT /CLOSEAPPLICATIONS /RESTARTAPPLICATIONS",
+         kExitInstalled,
+         {},
+         true},
+        {"/REFUSE",
+         "/VERYSILENT /CLOSEAPPLICATIONS /RESTARTAPPLICATIONS",
+         kExitProgramsRunning,
+         {staysOpen},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.HostArguments + " " + c.Switches);
+        ResetHost();
+        ASSERT_TRUE(CopyFileA(TEST_HOST_PATH, host.c_str(), FALSE));
+        const std::string before = Snapshot(Root + "host y");
+        StartHost(host, c.HostArguments);
+        ASSERT_EQ(ProcessesOf(host).size(), 1u);
+        const std::vector<DWORD> hostProcess = ProcessesOf(host);
+
+        const TSetupProcessResult result =
+            Run(c.Switches + " /DIR=" + Quoted(Host) + " /LOG=" + Quoted(Log));
+        EXPECT_EQ(result.ExitCode, c.ExitCode);
+        EXPECT_TRUE(result.BoxTexts.empty());
+        EXPECT_EQ(ReadFile(Log), LogBytes(c.Log.empty() ? InstalledLines() : c.Log));
+        if (c.ExitCode == kExitInstalled) // closed for the run; with /RESTARTAPPLICATIONS anew
+            EXPECT_TRUE(Eventually([&] { return ProcessesOf(host) != hostProcess; }));
+        else
+            EXPECT_EQ(ProcessesOf(host), hostProcess); // left as it was
+        EXPECT_TRUE(Eventually([&] { return ProcessesOf(host).empty() != c.HostRunsAfter; }));
+        EndProcessesOf(host); // so that its set can be read
+        if (c.ExitCode == kExitInstalled)
+            EXPECT_EQ(ReadFile(StdSet()), kStdDone);
+        else
+            EXPECT_EQ(Snapshot(Root + "host y"), before);
+    }
 }
 
 TEST_F(SetupExeTest, ClosingTheWizardBeforeFinishExitsWith5) {
