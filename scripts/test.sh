@@ -108,7 +108,7 @@ for preset in native windows windows32; do
         # Otherwise they skip (exit 77) where the kernel runs no 32-bit programs, and the reason
         # is said here, once.
         if [ "$wine32_status" -eq 77 ]; then
-            skip_reason="${wine32_said#32-bit Wine skipped: } (SETUP_GUEST=on runs them in the emulated system)"
+            skip_reason="${wine32_said#32-bit Wine skipped: } (SETUP_GUEST=off: not in the emulated system)"
         elif [ "$wine32_status" -ne 0 ]; then
             echo "$wine32_said"
             echo "windows32: preparing the 32-bit Wine failed ($wine32_status)"
