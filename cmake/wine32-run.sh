@@ -3,10 +3,11 @@
 # build folder, in a 32-bit prefix of its own (cmake/wine-env.sh).
 # Usage: wine32-run.sh WINEDIR PREFIX PROGRAM [ARGS...]
 # On a machine whose kernel runs no 32-bit programs it exits 77, the windows32 tests' skip code;
-# with SETUP_GUEST=on (scripts/test.sh sets it unless told off) the program runs instead under the 32-bit Wine of the emulated system of
-# cmake/guest (the one that SETUP_GUEST_SESSION names, booted by scripts/test.sh, else one booted
-# for this program), with a timeout of SETUP_GUEST_TIMEOUT seconds (870, inside the tests' 900;
-# scripts/test.sh raises both there). Test programs named in SETUP_GUEST_SKIP exit 77 there.
+# with SETUP_GUEST=on (scripts/test.sh sets it unless told off) the program runs instead under
+# the 32-bit Wine of the emulated system of cmake/guest (the one that SETUP_GUEST_SESSION names,
+# booted by scripts/test.sh, else one booted for this program), with a timeout of
+# SETUP_GUEST_TIMEOUT seconds (870, inside the tests' 900; scripts/test.sh raises both there).
+# Test programs named in SETUP_GUEST_SKIP exit 77 there.
 #
 # A Wine that cannot load a program may still exit 0, so a GoogleTest program (one given a
 # --gtest option) passes only when its own output carries GoogleTest's closing result line.
