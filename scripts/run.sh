@@ -41,7 +41,8 @@ cp -r "$out/host" "$out/host.before"
 show_changes() {
     echo "Files added to $out/host:"
     comm -13 <(cd "$out/host.before" && find . -type f | sort) \
-        <(cd "$out/host" && find . -type f | sort) | sed 's|^\./|  |'
+        <(cd "$out/host" && find . -type f | sort) | sed 's|^\./|  |' | grep -v '^  SetupJournal/' || true
+    [ ! -d "$out/host/SetupJournal" ] || echo "  SetupJournal/... (the run's record, for Setup.exe /UNDO)"
     (cd "$out/host.before" && find Preferences -type f -iname '*.ini' | sort) |
         while IFS= read -r set; do
             if diff -u --label "$set (before)" --label "$set (after)" \
@@ -100,8 +101,13 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
     before=$(shot)
     xdotool key Return # Finish
     waited=0
-    until grep -qsx finished "$journal"; do
-        [ "$waited" -lt "$limit" ] || { echo "run.sh: the run did not finish within $limit s" >&2; exit 1; }
+    # The record of the run says "finished" on its second line once the run has finished.
+    until [ -f "$journal" ] && tr -d "\r" <"$journal" | grep -qx finished; do
+        if [ "$waited" -ge "$limit" ]; then
+            echo "run.sh: the run did not finish within $limit s; the screen then:" >&2
+            keep 4-not-finished
+            exit 1
+        fi
         sleep 1
         waited=$((waited + 1))
     done
@@ -113,6 +119,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
         sleep 1
         waited=$((waited + 1))
     done
+    ! kill -0 "$setup_pid" 2>/dev/null || echo "run.sh: the wizard did not close within $limit s" >&2
     /usr/lib/wine/wineserver -k 2>/dev/null || true
 ' run "$wine" "$out/pack/Setup.exe" "$out/screens" "$out/host/SetupJournal/journal"
 echo "Pictures of each page are in $out/screens"
