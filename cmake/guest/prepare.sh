@@ -8,7 +8,8 @@
 # makes its own, as wine-job.sh does without one.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
-image=$("$here/image.sh")
+# image.sh names the folder on its last line (mkfs may have said more before).
+image=$("$here/image.sh" | tail -n 1)
 key=$(cat "$here/prefix-template.sh" "$here/../wine-env.sh" | sha256sum | cut -c1-16)
 made() { [ "$(cat "$image/template" 2>/dev/null)" = "$key" ]; }
 made && { echo "$image"; exit 0; }

@@ -60,13 +60,19 @@ bool InsideFolder(const std::string& Path, const std::string& Folder) {
                           static_cast<int>(folder.size())) == CSTR_EQUAL;
 }
 
-// Per machine only where every user has the host and the run may write there.
+// Per machine only where the host is installed for every user and only administrators can
+// change it: in the system's program folders. An entry of the machine's list runs its command
+// with an administrator's rights, so its program must not lie where any user may replace it, as
+// in a folder such as C:\Tessaly that a user made, or in that user's profile.
 HKEY EntryRoot(const std::string& HostDir) {
-    char profile[MAX_PATH] = {};
-    const bool ownFolder =
-        SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile)) &&
-        InsideFolder(HostDir, profile);
-    return !ownFolder && IsElevated() ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    bool shared = false;
+    for (const int folder : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86}) {
+        char path[MAX_PATH] = {};
+        if (SUCCEEDED(SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path)) &&
+            InsideFolder(HostDir, path))
+            shared = true;
+    }
+    return shared && IsElevated() ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
 [[noreturn]] void Fail(const std::string& Key, LONG Code) {

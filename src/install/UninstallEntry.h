@@ -5,8 +5,8 @@
 //
 // One entry per host folder, named after it, under the key
 // Software\Microsoft\Windows\CurrentVersion\Uninstall of HKEY_LOCAL_MACHINE when the run is
-// elevated and the host folder is shared by all users (it lies outside the user's profile folder),
-// else of HKEY_CURRENT_USER.
+// elevated and the host folder is shared by all users and protected from them (it lies in the
+// system's program folders), else of HKEY_CURRENT_USER.
 
 #include "pack/Pack.h"
 

@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <functional>
@@ -1027,6 +1028,45 @@ TEST_F(SetupExeTest, OneEntryPerHostFolderNamesTheLanguageItsRecordHolds) {
                   kExitSetNotSaved);
     }
     EXPECT_TRUE(PackEntries(HKEY_CURRENT_USER).empty());
+}
+
+bool ThisProcessIsElevated() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return false;
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    const bool elevated =
+        GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) &&
+        elevation.TokenIsElevated != 0;
+    CloseHandle(token);
+    return elevated;
+}
+
+// A machine's entry runs its command with an administrator's rights, so only a host in the
+// system's program folders, where no user may replace the record's program, gets one; a host
+// elsewhere outside the user's profile, in a folder any user may write, gets the user's entry.
+TEST_F(SetupExeTest, OnlyAHostInTheProgramFoldersEntersTheMachinesList) {
+    char programs[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(
+        SHGetFolderPathA(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, programs)));
+    const struct {
+        std::string Host;
+        bool Machine;
+    } cases[] = {
+        {std::string(programs) + "\\Tessaly setup exe test", ThisProcessIsElevated()},
+        {std::string(programs).substr(0, 3) + "Tessaly setup exe test", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Host);
+        RemoveTree(c.Host);
+        CopyTree(Host, c.Host);
+        EXPECT_EQ(Run("/VERYSILENT /DIR=" + Quoted(c.Host)).ExitCode, kExitInstalled);
+        EXPECT_EQ(PackEntries(HKEY_LOCAL_MACHINE).size(), c.Machine ? 1u : 0u);
+        EXPECT_EQ(PackEntries(HKEY_CURRENT_USER).size(), c.Machine ? 0u : 1u);
+        RemovePackEntries();
+        RemoveTree(c.Host);
+    }
 }
 
 TEST_F(SetupExeTest, ARunningHostStopsAnUnattendedRunUnlessItCloses) {
